@@ -1,0 +1,10 @@
+#include "shell/process_records.h"
+
+namespace kugidama {
+
+ProcessRecords& Records() {
+    static ProcessRecords records;
+    return records;
+}
+
+}  // namespace kugidama

@@ -1,0 +1,24 @@
+// The shell's process-wide records: the run mode and preview parent decided at start-up, the
+// settings record and the day's big-hit lines. They live for the whole process; the windows get
+// them by reference instead of reaching for globals of their own.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/hit_history_record.h"
+#include "shell/run_mode.h"
+#include "shell/settings_record.h"
+
+namespace kugidama {
+
+struct ProcessRecords {
+    RunMode runMode = RunMode::rmConfig;
+    std::int32_t previewParent = 0;  // a native window id, 0 for none
+    Settings settings;
+    HitHistory hitHistory;
+};
+
+// The one instance for the process.
+ProcessRecords& Records();
+
+}  // namespace kugidama

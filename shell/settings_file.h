@@ -1,0 +1,22 @@
+// Loading, defaulting and saving the settings record in KUGIDAMA.INI.
+#pragma once
+
+#include <QString>
+
+#include "shell/data_files.h"
+#include "shell/settings_record.h"
+
+namespace kugidama {
+
+// Every field, typex included, to its default; the file is not touched.
+void DefaultSettings(Settings& settings);
+
+// Reads the file when its [KUGIDAMA-CONFIG] digital is a non-zero number, else takes the defaults.
+// Never fails: whatever cannot be read takes its default.
+void LoadOrDefaultSettings(Settings& settings, const QString& iniPath = IniPath());
+
+// Writes all twenty keys, keeping every other line of the file. Throws ProgramError
+// ("KUGIDAMA.INI に書き込めません") when the file cannot be written; the file then stays as it was.
+void SaveSettings(const Settings& settings, const QString& iniPath = IniPath());
+
+}  // namespace kugidama
