@@ -1,0 +1,35 @@
+// Reel positions: 18 steps of 8 pixels per symbol, 216 per turn. Forward lowers the position,
+// which brings the symbols by in rising order.
+#pragma once
+
+#include <cstdint>
+
+namespace kugidama {
+
+inline constexpr std::int32_t kPositionsPerSymbol = 18;
+inline constexpr std::int32_t kSymbolsPerReel = 12;
+inline constexpr std::int32_t kPositionsPerTurn = kPositionsPerSymbol * kSymbolsPerReel;  // 216
+
+// Move a reel by delta positions (negative = forward) and wrap back into 0..215. A position of 216
+// left by a snap comes back into range with the next move.
+inline void MoveReel(std::int32_t& position, std::int32_t delta) {
+    position += delta;
+    if (delta < 0 && position < 0) {
+        position += kPositionsPerTurn;
+    } else if (delta > 0 && position > kPositionsPerTurn - 1) {
+        position -= kPositionsPerTurn;
+    }
+}
+
+// Where a reel rests when it shows symbol s: 216 - 18 s (symbol 0 rests at 216, the same as 0).
+inline constexpr std::int32_t RestPosition(std::int32_t symbol) {
+    return kPositionsPerTurn - kPositionsPerSymbol * symbol;
+}
+
+// The symbol a resting reel shows at a position that is a multiple of 18.
+inline constexpr std::int32_t SymbolAtRest(std::int32_t position) {
+    return (kSymbolsPerReel - (position % kPositionsPerTurn) / kPositionsPerSymbol) %
+           kSymbolsPerReel;
+}
+
+}  // namespace kugidama

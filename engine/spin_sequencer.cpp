@@ -1,0 +1,274 @@
+#include "engine/spin_sequencer.h"
+
+#include <array>
+
+#include "engine/reach_actions.h"
+#include "engine/reel_motion.h"
+#include "engine/spin_lottery.h"
+
+namespace kugidama {
+
+namespace {
+
+// Ticks of rest between the lottery and the reel start.
+constexpr std::int32_t kPreSpinWaitTicks = 20;
+
+// What one reel does on a tick of the reel run.
+enum class Effect : std::uint8_t { kNone, kMiddleReverse, kLeftOvershoot, kRightOvershoot };
+struct ReelMove {
+    enum class Kind : std::uint8_t { kStill, kMove, kSnap } kind = Kind::kStill;
+    std::int32_t delta = 0;
+    Effect effect = Effect::kNone;
+    std::int32_t deltaWithEffect = 0;  // used instead of delta while the effect is on
+};
+constexpr ReelMove Still() {
+    return {};
+}
+constexpr ReelMove Snap() {
+    return {ReelMove::Kind::kSnap, 0, Effect::kNone, 0};
+}
+constexpr ReelMove Move(std::int32_t delta) {
+    return {ReelMove::Kind::kMove, delta, Effect::kNone, 0};
+}
+constexpr ReelMove MoveUnless(std::int32_t delta, Effect effect, std::int32_t deltaWithEffect) {
+    return {ReelMove::Kind::kMove, delta, effect, deltaWithEffect};
+}
+
+// A run of reel-run steps that do the same thing each tick. In the mode, the first tick of a
+// window jumps ahead by modeJump, so the window is that many ticks shorter.
+struct ReelRunWindow {
+    std::int32_t first;
+    std::int32_t last;
+    std::int32_t modeJump;
+    std::array<ReelMove, 3> reels;  // left, middle, right
+};
+
+// The reels start slowly, run fast, and stop left, right, middle: each outer reel is snapped to
+// its stop target and crawls two symbols (one in the mode) onto its symbol, an overshoot sliding
+// one symbol past first and climbing back; the middle reel is snapped last.
+constexpr std::array<ReelRunWindow, 9> kReelRun{{
+    {10000, 10017, 0, {Move(-1), MoveUnless(-1, Effect::kMiddleReverse, +1), Move(-1)}},
+    {10018, 10099, 50, {Move(-4), Move(-4), Move(-4)}},
+    {10100, 10100, 0, {Snap(), Move(-4), Move(-4)}},
+    {10101, 10127, 18, {MoveUnless(-1, Effect::kLeftOvershoot, -2), Move(-4), Move(-4)}},
+    {10128, 10136, 0, {MoveUnless(-1, Effect::kLeftOvershoot, +2), Move(-4), Move(-4)}},
+    {10137, 10137, 0, {Still(), Move(-4), Snap()}},
+    {10138, 10164, 18, {Still(), Move(-4), MoveUnless(-1, Effect::kRightOvershoot, -2)}},
+    {10165, 10173, 0, {Still(), Move(-4), MoveUnless(-1, Effect::kRightOvershoot, +2)}},
+    {10174, 10174, 0, {Still(), Snap(), Still()}},
+}};
+// The first window is the reels' slow start, while the display still drifts.
+constexpr std::int32_t kSpinningLast = 10017;
+// After the middle snap: a plain spin crawls the middle reel onto its symbol in the same manner,
+// a reach hands it to the slow reach crawl.
+constexpr std::int32_t kMiddleCrawlStart = 10175;
+constexpr ReelRunWindow kPlainMiddleCrawl{10175, 10210, 18, {Still(), Move(-1), Still()}};
+
+// The result phase, counted in result ticks e = 1, 2, ... and celebration ticks t = e - 20.
+constexpr std::int32_t kResultPauseTicks = 20;
+constexpr std::int32_t kMissedReachEnd = 30;
+constexpr std::int32_t kFeverEnd = 300;
+// The flash: reels shown while t mod 30 is 0..15, black for the rest of each cycle.
+constexpr std::int32_t kFlashCycle = 30;
+constexpr std::int32_t kFlashShownUpTo = 15;
+
+bool EffectOn(const SpinPlan& plan, Effect effect) {
+    switch (effect) {
+        case Effect::kMiddleReverse:
+            return plan.MiddleReverse;
+        case Effect::kLeftOvershoot:
+            return plan.LeftOvershoot;
+        case Effect::kRightOvershoot:
+            return plan.RightOvershoot;
+        case Effect::kNone:
+            break;
+    }
+    return false;
+}
+
+// Play one tick of a reel-run window whose value at the start of the tick was `step`.
+void PlayReelRunWindow(EngineState& state, const ReelRunWindow& window, std::int32_t step,
+                       EngineCallouts& callouts) {
+    if (state.KakuhenMode && step == window.first) {
+        state.SpinStep += window.modeJump;
+    }
+    for (int reel = kLeftReel; reel <= kRightReel; ++reel) {
+        const ReelMove& move = window.reels[reel];
+        switch (move.kind) {
+            case ReelMove::Kind::kStill:
+                break;
+            case ReelMove::Kind::kSnap:
+                state.ReelPos[reel] = state.SpinPlan.StopTarget[reel];
+                break;
+            case ReelMove::Kind::kMove:
+                MoveReel(state.ReelPos[reel],
+                         EffectOn(state.SpinPlan, move.effect) ? move.deltaWithEffect : move.delta);
+                break;
+        }
+    }
+    callouts.ComposeReels(state);
+}
+
+// One tick of the reach crawl: the display stands centred while the middle reel crawls MiddleRun
+// positions; the tick after the last one hands over to the reach action.
+void PlayReachCrawl(EngineState& state, std::int32_t step, EngineCallouts& callouts) {
+    if (step == kMiddleCrawlStart) {
+        // The display jumps home now; clear its old place first so nothing is left behind.
+        callouts.FillUnderDisplay(state.DisplayOrigin);
+        callouts.StartReachSound();
+    }
+    state.DisplayOrigin = state.HomeOrigin;
+    state.DisplayPhase = DisplayPhase::dpReach;
+    if (state.MiddleRunDone == state.SpinPlan.MiddleRun) {
+        state.SpinStep = kReachActionBase;
+        return;
+    }
+    MoveReel(state.ReelPos[kMiddleReel], -1);
+    callouts.ComposeReels(state);
+    ++state.MiddleRunDone;
+}
+
+// Counters are signed 32-bit and wrap like the machine's own arithmetic instead of overflowing.
+void CountUp(std::int32_t& counter) {
+    counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + 1u);
+}
+
+}  // namespace
+
+void StepSpin(EngineState& state, Settings& settings, EngineCallouts& callouts) {
+    const std::int32_t step = state.SpinStep;
+    if (step == kLotteryStep) {
+        SpinLottery(state, settings);
+    } else if (step >= kPreSpinWaitBase && step <= kPreSpinWaitLast) {
+        PreSpinWait(state);
+    } else if (step >= kReelRunBase && step <= kReelRunLast) {
+        RunReels(state, callouts);
+    } else if (step >= kReachActionBase && step <= kReachActionLast) {
+        PlayReach(state, callouts);
+    } else if (step >= kResultBase && step <= kResultLast) {
+        ShowResult(state, settings, callouts);
+    } else {
+        EndSpin(state, callouts);
+    }
+}
+
+void PreSpinWait(EngineState& state) {
+    state.DisplayPhase = DisplayPhase::dpIdle;
+    ++state.SpinStep;
+    if (state.SpinStep > kPreSpinWaitBase - 1 + kPreSpinWaitTicks) {
+        state.SpinStep = kReelRunBase;
+    }
+}
+
+void RunReels(EngineState& state, EngineCallouts& callouts) {
+    const std::int32_t step = state.SpinStep;
+    ++state.SpinStep;
+    if (step <= kSpinningLast) {
+        state.DisplayPhase = DisplayPhase::dpSpinning;
+    }
+    for (const ReelRunWindow& window : kReelRun) {
+        if (step >= window.first && step <= window.last) {
+            PlayReelRunWindow(state, window, step, callouts);
+            return;
+        }
+    }
+    if (state.SpinPlan.IsReach) {
+        PlayReachCrawl(state, step, callouts);
+    } else if (step <= kPlainMiddleCrawl.last) {
+        PlayReelRunWindow(state, kPlainMiddleCrawl, step, callouts);
+    } else {
+        state.SpinStep = kReachActionBase;
+    }
+}
+
+void PlayReach(EngineState& state, EngineCallouts& callouts) {
+    if (!state.SpinPlan.IsReach) {
+        state.SpinStep = kResultBase;
+        return;
+    }
+    switch (state.SpinPlan.ReachKind) {
+        case ReachKind::rkSlowRoll:
+            rkSlowRoll(state, callouts);
+            return;
+        case ReachKind::rkStepRoll:
+            rkStepRoll(state, callouts);
+            return;
+        case ReachKind::rkRock:
+            rkRock(state, callouts);
+            return;
+        case ReachKind::rkSurge:
+            rkSurge(state, callouts);
+            return;
+        case ReachKind::rkCountdown:
+            rkCountdown(state, callouts);
+            return;
+        case ReachKind::rkLeapfrog:
+            rkLeapfrog(state, callouts);
+            return;
+        case ReachKind::rkAllRoll:
+            rkAllRoll(state, callouts);
+            return;
+        case ReachKind::rkPlain:
+            break;
+    }
+    // rkPlain, and any kind without an action: the crawl already left the reels where they end.
+    state.SpinStep = kResultBase;
+}
+
+void ShowResult(EngineState& state, Settings& settings, EngineCallouts& callouts) {
+    const SpinPlan& plan = state.SpinPlan;
+    ++state.SpinStep;
+    callouts.ComposeReels(state);
+    const std::int32_t e = state.SpinStep - kResultBase;
+    const std::int32_t t = e - kResultPauseTicks;
+
+    if (e == 1) {
+        CountUp(state.SessionSpins);
+        CountUp(settings.hamaricount);
+        CountUp(settings.allcount);
+    }
+    if (!plan.IsReach) {
+        callouts.UpdateInfoPanel(settings);
+        state.SpinStep = kEndSpinStep;
+        return;
+    }
+    if (t <= 0) {
+        return;  // the reels rest a moment before the outcome counts
+    }
+    if (t == 1 && plan.IsHit) {
+        // A sound that fails to start never holds back the record of the hit.
+        callouts.StartFeverSound();
+        callouts.AppendHitLine(state);
+        CountUp(settings.fevercount);
+        settings.kakustatus = plan.KakuhenSymbol;
+    }
+    if (t == 1) {
+        callouts.UpdateInfoPanel(settings);
+    }
+    if (!plan.IsHit) {
+        if (t >= kMissedReachEnd) {
+            state.SpinStep = kEndSpinStep;
+        }
+        return;
+    }
+    state.DisplayPhase = DisplayPhase::dpFever;
+    if (t >= kFeverEnd) {
+        callouts.ResetHigherHamariDigits();
+        settings.hamaricount = 0;
+        callouts.UpdateInfoPanel(settings);
+        state.SessionSpins = 0;
+        state.KakuhenMode = plan.KakuhenSymbol;
+        state.SpinStep = kEndSpinStep;
+        return;
+    }
+    if (t % kFlashCycle > kFlashShownUpTo) {
+        callouts.BlankDisplayBuffer();
+    }
+}
+
+void EndSpin(EngineState& state, EngineCallouts& callouts) {
+    callouts.ComposeReels(state);
+    state.SpinStep = kLotteryStep;
+}
+
+}  // namespace kugidama
