@@ -1,0 +1,211 @@
+#include "saver/hit_history.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <cerrno>
+#include <cstring>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "shell/program_error.h"
+
+namespace kugidama {
+
+namespace {
+
+// Shift-JIS codes of the characters a line is made of.
+constexpr char kFullWidthBlank[] = "\x81\x40";
+constexpr char kTimeShortWord[] = "\x8E\x9E\x92\x5A\x92\x86";  // 時短中
+constexpr char kKakuhenWord[] = "\x8A\x6D\x95\xCF\x92\x86";    // 確変中
+constexpr int kTypeD = 4;                                      // the only time-short machine
+constexpr unsigned kCircledOne = 0x8740;                       // ① .. ⑫ follow one by one
+constexpr unsigned kFullWidthZero = 0x824F;                    // ０ .. ９ follow one by one
+constexpr unsigned kFullWidthF = 0x8265;
+constexpr unsigned kFullWidthV = 0x8275;
+
+std::string TwoBytes(unsigned code) {
+    return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+}
+
+// The Shift-JIS code of a symbol's name, or 0 when the theme or symbol has none.
+unsigned SymbolNameCode(int theme, int symbol) {
+    if (symbol < 0 || symbol > 11) {
+        return 0;
+    }
+    switch (theme) {
+        case 1:
+            // The circled numbers: symbol 0 is the twelfth.
+            return kCircledOne + static_cast<unsigned>(symbol == 0 ? 11 : symbol - 1);
+        case 2:
+            if (symbol == 10) {
+                return kFullWidthF;
+            }
+            if (symbol == 11) {
+                return kFullWidthV;
+            }
+            return kFullWidthZero + static_cast<unsigned>(symbol);
+        case 3:
+            if (symbol >= 10) {
+                return kCircledOne + static_cast<unsigned>(symbol - 1);
+            }
+            return kFullWidthZero + static_cast<unsigned>(symbol);
+        default:
+            return 0;
+    }
+}
+
+[[noreturn]] void Fail(const char* what, const QString& path, const QString& reason) {
+    const QString text = QStringLiteral("%1 %2: %3")
+                             .arg(QDir::toNativeSeparators(path), QString::fromUtf8(what), reason);
+    throw ProgramError(text.toStdString());
+}
+
+// Writes all bytes to the descriptor; false with errno set when the system takes fewer. Qt 6.4's
+// own write reports a write that stops part-way (disk full, file too large) as complete, which
+// would let a cut-off list replace a whole one; the descriptor tells the truth.
+bool WriteAll(int fd, const char* data, qsizetype size) {
+    while (size > 0) {
+#ifdef Q_OS_WIN
+        const int written = ::_write(fd, data, static_cast<unsigned>(size));
+#else
+        const auto written = ::write(fd, data, static_cast<std::size_t>(size));
+#endif
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            if (written == 0) {
+                errno = EIO;
+            }
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string HitSymbolPiece(int theme, int symbol) {
+    const unsigned code = SymbolNameCode(theme, symbol);
+    // A theme or symbol without a name keeps the piece's width with blanks.
+    const std::string name = code != 0 ? TwoBytes(code) : std::string(kFullWidthBlank);
+    return name + name + name + kFullWidthBlank + " ";
+}
+
+std::string HitCountPiece(int count) {
+    std::string digits = std::to_string(count);
+    if (digits.size() < 5) {
+        digits.insert(0, 5 - digits.size(), ' ');
+    }
+    return digits;
+}
+
+std::string HitModePiece(int speck, bool kakuhenMode) {
+    if (kakuhenMode && speck == kTypeD) {
+        return std::string(" ") + kTimeShortWord + " ";
+    }
+    if (kakuhenMode) {
+        return std::string(" ") + kKakuhenWord + " ";
+    }
+    return std::string(" ") + kFullWidthBlank + kFullWidthBlank + kFullWidthBlank + " ";
+}
+
+std::string HitTimePiece(const QTime& time) {
+    std::string text = time.toString(QStringLiteral("H:mm:ss")).toStdString();
+    if (text.size() == 7) {
+        text.insert(0, 1, ' ');
+    }
+    return text;
+}
+
+std::string BuildHitLine(const Settings& settings, int sessionSpins, bool kakuhenMode,
+                         int leftSymbol, const QTime& time) {
+    const int count = settings.keep ? settings.hamaricount : sessionSpins;
+    return HitSymbolPiece(settings.digital, leftSymbol) + HitCountPiece(count) +
+           HitModePiece(settings.speck, kakuhenMode) + HitTimePiece(time);
+}
+
+bool AddHitLine(HitHistory& history, std::string line) {
+    if (history.count >= HitHistory::kCapacity) {
+        return false;
+    }
+    history.lines[static_cast<std::size_t>(history.count)] = std::move(line);
+    ++history.count;
+    return true;
+}
+
+void ParseHitHistory(const QByteArray& bytes, HitHistory& history) {
+    qsizetype end = bytes.indexOf('\x1A');
+    if (end < 0) {
+        end = bytes.size();
+    }
+    qsizetype pos = 0;
+    while (pos < end && history.count < HitHistory::kCapacity) {
+        qsizetype cr = bytes.indexOf('\r', pos);
+        if (cr < 0 || cr > end) {
+            cr = end;
+        }
+        AddHitLine(history, bytes.sliced(pos, cr - pos).toStdString());
+        pos = cr + 1;
+        if (pos < end && bytes[pos] == '\n') {
+            ++pos;
+        }
+    }
+}
+
+void LoadHitHistory(HitHistory& history, const QString& path, int allcount) {
+    history.count = 0;
+    const QFileInfo info(path);
+    if (allcount <= 0 || !info.exists() || info.isDir()) {
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Fail("を読み込めません", path, file.errorString());
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        Fail("を読み込めません", path, file.errorString());
+    }
+    ParseHitHistory(bytes, history);
+}
+
+void SaveHitHistory(const HitHistory& history, const QString& path) {
+    // The data directory may not exist yet on a first run.
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QByteArray bytes;
+    for (int i = 0; i < history.count; ++i) {
+        const std::string& line = history.lines[static_cast<std::size_t>(i)];
+        bytes.append(line.data(), static_cast<qsizetype>(line.size()));
+        bytes.append("\r\n", 2);
+    }
+    // The new list goes to a file of its own and replaces the old one only once it is complete.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        Fail("に書き込めません", path, file.errorString());
+    }
+    if (!WriteAll(file.handle(), bytes.constData(), bytes.size())) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        file.cancelWriting();
+        Fail("に書き込めません", path, reason);
+    }
+    if (!file.commit()) {
+        Fail("に書き込めません", path, file.errorString());
+    }
+}
+
+QString DecodeHitLine(const std::string& line) {
+    QStringDecoder decoder("windows-932");
+    return decoder(QByteArrayView(line.data(), static_cast<qsizetype>(line.size())));
+}
+
+}  // namespace kugidama

@@ -1,0 +1,309 @@
+#include "saver/hit_history.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include "shell/program_error.h"
+
+namespace kugidama {
+namespace {
+
+// The list box's view of a piece, decoded by the system's code page 932 converter rather than by
+// anything of ours, so a wrong byte shows up as a wrong character.
+std::string AsUtf8(const std::string& sjis) {
+    return DecodeHitLine(sjis).toStdString();
+}
+
+struct SymbolCase {
+    int theme;
+    int symbol;
+    const char* text;
+};
+
+TEST(HitSymbolPiece, NamesEachThemesSymbols) {
+    const SymbolCase cases[] = {
+        {1, 0, "⑫⑫⑫　 "},    {1, 1, "①①①　 "},    {1, 10, "⑩⑩⑩　 "},    {1, 11, "⑪⑪⑪　 "},
+        {2, 0, "０００　 "}, {2, 9, "９９９　 "}, {2, 10, "ＦＦＦ　 "}, {2, 11, "ＶＶＶ　 "},
+        {3, 0, "０００　 "}, {3, 7, "７７７　 "}, {3, 10, "⑩⑩⑩　 "},    {3, 11, "⑪⑪⑪　 "},
+    };
+    for (const SymbolCase& c : cases) {
+        const std::string piece = HitSymbolPiece(c.theme, c.symbol);
+        EXPECT_EQ(piece.size(), 9u) << "theme " << c.theme << " symbol " << c.symbol;
+        EXPECT_EQ(AsUtf8(piece), c.text) << "theme " << c.theme << " symbol " << c.symbol;
+    }
+    // The circled numbers are the code page's own block starting at 0x8740.
+    EXPECT_EQ(HitSymbolPiece(1, 1).substr(0, 2), "\x87\x40");
+    EXPECT_EQ(HitSymbolPiece(1, 0).substr(0, 2), "\x87\x4B");
+}
+
+TEST(HitSymbolPiece, UnknownThemeOrSymbolKeepsTheWidth) {
+    for (const auto& [theme, symbol] :
+         {std::pair{0, 1}, std::pair{4, 1}, std::pair{1, 12}, std::pair{2, -1}}) {
+        EXPECT_EQ(HitSymbolPiece(theme, symbol).size(), 9u);
+    }
+}
+
+TEST(HitCountPiece, RightAlignsInFiveAndWritesLongerNumbersWhole) {
+    const std::pair<int, const char*> cases[] = {
+        {1, "    1"}, {42, "   42"}, {12345, "12345"}, {123456, "123456"}, {0, "    0"},
+    };
+    for (const auto& [count, text] : cases) {
+        EXPECT_EQ(HitCountPiece(count), text) << count;
+    }
+}
+
+TEST(HitModePiece, TimeShortOnlyForTypeD) {
+    struct Case {
+        int speck;
+        bool kakuhen;
+        const char* text;
+    };
+    const Case cases[] = {
+        {4, true, " 時短中 "},  {1, true, " 確変中 "},  {2, true, " 確変中 "},
+        {3, true, " 確変中 "},  {5, true, " 確変中 "},  {9, true, " 確変中 "},
+        {4, false, " 　　　 "}, {1, false, " 　　　 "},
+    };
+    for (const Case& c : cases) {
+        const std::string piece = HitModePiece(c.speck, c.kakuhen);
+        EXPECT_EQ(piece.size(), 8u) << c.speck;
+        EXPECT_EQ(AsUtf8(piece), c.text) << "speck " << c.speck << " mode " << c.kakuhen;
+    }
+}
+
+TEST(HitTimePiece, OneDigitHourGetsABlankInFront) {
+    const std::pair<QTime, const char*> cases[] = {
+        {QTime(9, 5, 7), " 9:05:07"},
+        {QTime(12, 0, 0), "12:00:00"},
+        {QTime(0, 0, 0), " 0:00:00"},
+        {QTime(23, 59, 59), "23:59:59"},
+    };
+    for (const auto& [time, text] : cases) {
+        EXPECT_EQ(HitTimePiece(time), text);
+    }
+}
+
+TEST(BuildHitLine, CountComesFromTheDayWhenKeptElseFromThisRun) {
+    Settings settings;
+    settings.digital = 1;
+    settings.speck = 1;
+    settings.hamaricount = 321;
+
+    settings.keep = true;
+    EXPECT_EQ(AsUtf8(BuildHitLine(settings, 7, true, 7, QTime(9, 5, 7))),
+              "⑦⑦⑦　   321 確変中  9:05:07");
+    settings.keep = false;
+    EXPECT_EQ(AsUtf8(BuildHitLine(settings, 7, false, 7, QTime(12, 0, 0))),
+              "⑦⑦⑦　     7 　　　 12:00:00");
+}
+
+TEST(BuildHitLine, PiecesStandUnderTheColumnHeads) {
+    Settings settings;
+    settings.digital = 2;
+    settings.speck = 4;
+    settings.keep = true;
+    settings.hamaricount = 1;
+    // In bytes, Shift-JIS full-width characters are two bytes and two columns wide, so the byte
+    // offsets are the columns: count ends at 14, mode word 16..21, time from 23, 30 in all.
+    const std::string line = BuildHitLine(settings, 1, true, 3, QTime(9, 5, 7));
+    ASSERT_EQ(line.size(), 30u);
+    EXPECT_EQ(line.substr(9, 5), "    1");
+    EXPECT_EQ(AsUtf8(line.substr(15, 6)), "時短中");
+    EXPECT_EQ(line.substr(22), " 9:05:07");
+}
+
+TEST(AddHitLine, StopsAtTheThousandthLine) {
+    HitHistory history;
+    for (int i = 0; i < HitHistory::kCapacity; ++i) {
+        ASSERT_TRUE(AddHitLine(history, std::to_string(i)));
+    }
+    EXPECT_FALSE(AddHitLine(history, "one too many"));
+    EXPECT_EQ(history.count, HitHistory::kCapacity);
+    EXPECT_EQ(history.lines.back(), "999");
+}
+
+std::vector<std::string> InUse(const HitHistory& history) {
+    return {history.lines.begin(), history.lines.begin() + history.count};
+}
+
+TEST(ParseHitHistory, ReadingRules) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray(), {}},
+        {"two lines", QByteArray("A\r\nB\r\n"), {"A", "B"}},
+        {"no final CR LF", QByteArray("A\r\nB"), {"A", "B"}},
+        {"0x1A ends the file",
+         QByteArray("A\r\nB\r\n\x1A"
+                    "C\r\n"),
+         {"A", "B"}},
+        {"0x1A inside a line",
+         QByteArray("A\r\nB\x1A"
+                    "C\r\n"),
+         {"A", "B"}},
+        {"0x1A first",
+         QByteArray("\x1A"
+                    "A\r\n"),
+         {}},
+        {"CR alone ends a line", QByteArray("A\rB\r\n"), {"A", "B"}},
+        {"LF not after CR stays in the line", QByteArray("A\nB\r\n"), {"A\nB"}},
+        {"empty lines", QByteArray("\r\n\r\nA\r\n"), {"", "", "A"}},
+        {"CR at the very end", QByteArray("A\r"), {"A"}},
+    };
+    for (const Case& c : cases) {
+        HitHistory history;
+        ParseHitHistory(c.bytes, history);
+        EXPECT_EQ(InUse(history), c.lines) << c.name;
+    }
+}
+
+class HistoryFile : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+    QString Path() const { return dir_.filePath("KUGIDAMA.DAT"); }
+
+    void Write(const QByteArray& bytes) const {
+        QFile file(Path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    QByteArray Read() const {
+        QFile file(Path());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(HistoryFile, MissingFileGivesAnEmptyList) {
+    HitHistory history;
+    history.count = 5;
+    LoadHitHistory(history, Path(), 10);
+    EXPECT_EQ(history.count, 0);
+}
+
+TEST_F(HistoryFile, FileOfAnEarlierDayIsNotReadAndIsOverwritten) {
+    Write("A\r\nB\r\n");
+    HitHistory history;
+    LoadHitHistory(history, Path(), 0);
+    EXPECT_EQ(history.count, 0);
+    SaveHitHistory(history, Path());
+    EXPECT_EQ(Read(), QByteArray());
+}
+
+TEST_F(HistoryFile, ReadsTheDaysLinesWithTheirBytesIntact) {
+    const QByteArray line =
+        "\x87\x40\x87\x40\x87\x40\x81\x40     1 \x81\x40\x81\x40\x81\x40  9:05:07";
+    Write(line + "\r\n" + line);
+    HitHistory history;
+    LoadHitHistory(history, Path(), 3);
+    ASSERT_EQ(history.count, 2);
+    EXPECT_EQ(history.lines[1], line.toStdString());
+    EXPECT_EQ(DecodeHitLine(history.lines[0]), QString::fromUtf8("①①①　     1 　　　  9:05:07"));
+}
+
+TEST_F(HistoryFile, LinesBeyondTheThousandthAreIgnored) {
+    QByteArray bytes;
+    for (int i = 1; i <= 1001; ++i) {
+        bytes += QByteArray::number(i) + "\r\n";
+    }
+    Write(bytes);
+    HitHistory history;
+    LoadHitHistory(history, Path(), 1);
+    ASSERT_EQ(history.count, 1000);
+    EXPECT_EQ(history.lines[999], "1000");
+}
+
+TEST_F(HistoryFile, EmptyFileStaysEmpty) {
+    Write(QByteArray());
+    HitHistory history;
+    LoadHitHistory(history, Path(), 4);
+    EXPECT_EQ(history.count, 0);
+    SaveHitHistory(history, Path());
+    EXPECT_TRUE(QFile::exists(Path()));
+    EXPECT_EQ(Read(), QByteArray());
+}
+
+TEST_F(HistoryFile, WritesEachLineWithCrLfAndNothingElse) {
+    HitHistory history;
+    AddHitLine(history, "one");
+    AddHitLine(history, "");
+    AddHitLine(history, "\x87\x4B");
+    SaveHitHistory(history, Path());
+    EXPECT_EQ(Read(), QByteArray("one\r\n\r\n\x87\x4B\r\n"));
+
+    HitHistory again;
+    LoadHitHistory(again, Path(), 1);
+    EXPECT_EQ(InUse(again), InUse(history));
+}
+
+TEST_F(HistoryFile, CreatesTheDataDirectoryOnAFirstRun) {
+    const QString path = dir_.filePath("new/KUGIDAMA.DAT");
+    HitHistory history;
+    AddHitLine(history, "x");
+    SaveHitHistory(history, path);
+    EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST_F(HistoryFile, UnreadableFileIsReportedWithItsPath) {
+    // A directory of that name is not a history file: nothing to read.
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("KUGIDAMA.DAT"));
+    HitHistory history;
+    LoadHitHistory(history, Path(), 1);
+    EXPECT_EQ(history.count, 0);
+    // ...and it cannot be replaced at the close, which must say so.
+    try {
+        SaveHitHistory(history, Path());
+        FAIL() << "writing over a directory succeeded";
+    } catch (const ProgramError& error) {
+        EXPECT_NE(std::string(error.what()).find("KUGIDAMA.DAT"), std::string::npos)
+            << error.what();
+    }
+}
+
+// A write that runs out of room (here: the process's file-size limit, which holds even for root)
+// must leave the list of the earlier runs as it was, not a cut-off file.
+TEST_F(HistoryFile, FailedWriteKeepsThePreviousFile) {
+    const QByteArray before = "kept line one\r\nkept line two\r\n";
+    Write(before);
+    HitHistory history;
+    for (int i = 0; i < 200; ++i) {
+        AddHitLine(history, std::string(28, 'x'));
+    }
+
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tight = old;
+    tight.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    std::string message;
+    try {
+        SaveHitHistory(history, Path());
+    } catch (const ProgramError& error) {
+        message = error.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    // The viewer learns which file and why.
+    EXPECT_NE(message.find("KUGIDAMA.DAT"), std::string::npos) << message;
+    EXPECT_NE(message.find(std::strerror(EFBIG)), std::string::npos) << message;
+    EXPECT_EQ(Read(), before);
+}
+
+}  // namespace
+}  // namespace kugidama
