@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "shell/data_files.h"
+#include "shell/ini_text.h"
 #include "shell/settings_record.h"
 
 namespace kugidama {
@@ -15,8 +16,15 @@ void DefaultSettings(Settings& settings);
 // Never fails: whatever cannot be read takes its default.
 void LoadOrDefaultSettings(Settings& settings, const QString& iniPath = IniPath());
 
+// Every field but typex from the file, each with its default when it cannot be read; typex keeps
+// what it held. Never fails.
+void LoadSettings(Settings& settings, const QString& iniPath = IniPath());
+void LoadSettings(Settings& settings, const IniText& text);
+
 // Writes all twenty keys, keeping every other line of the file. Throws ProgramError
-// ("KUGIDAMA.INI に書き込めません") when the file cannot be written; the file then stays as it was.
+// ("KUGIDAMA.INI に書き込めません") when the file cannot be written; the file then stays as it was,
+// with either all of the keys written or none.
 void SaveSettings(const Settings& settings, const QString& iniPath = IniPath());
+void SaveSettings(const Settings& settings, IniText& text);
 
 }  // namespace kugidama
