@@ -1,0 +1,87 @@
+// The centre display: three reel windows side by side in a 480 x 184 picture, each showing a
+// 144-row slice of the theme's symbol strip, with a coloured frame around them while the
+// probability-change mode is on. Standard library only; the window draws the finished buffer as it
+// is (see display/pixel_buffer_image.h for the Qt view over it).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "display/pixel_buffer.h"
+#include "engine/display_phase.h"
+
+namespace kugidama {
+
+inline constexpr int kReelStripWidth = 144;
+inline constexpr int kReelStripHeight = 1728;  // twelve 144 x 144 cells
+inline constexpr int kDisplayWidth = 480;
+inline constexpr int kDisplayHeight = 184;
+
+inline constexpr int kReelWindowSize = 144;
+inline constexpr int kReelWindowTop = 22;
+inline constexpr std::array<int, 3> kReelWindowLefts = {24, 168, 312};  // left, middle, right
+
+// A reel position is counted in steps of 8 strip rows: 18 steps per symbol, 216 per turn.
+inline constexpr int kRowsPerReelStep = 8;
+inline constexpr int kReelStepsPerTurn = kReelStripHeight / kRowsPerReelStep;  // 216
+
+// The theme's symbol strip, 144 x 1728: cell k (from the top) holds symbol 11 - k. Filled once at
+// start-up and only read afterwards.
+class ReelStrip {
+  public:
+    ReelStrip() : pixels_(kReelStripWidth, kReelStripHeight) {}
+
+    // Black all over: what the reels show when no theme is chosen.
+    void Clear() noexcept { pixels_.Fill(kBlackPixel); }
+
+    // Copies a picture in, pixel for pixel, from the top-left corner. `rowStride` counts pixels
+    // from one source row to the next. Parts of the strip the picture does not cover turn black;
+    // parts of the picture beyond the strip are ignored.
+    void CopyFrom(const Pixel* source, int width, int height, std::size_t rowStride) noexcept;
+
+    const PixelBuffer& pixels() const noexcept { return pixels_; }
+
+  private:
+    PixelBuffer pixels_;
+};
+
+// Everything of the game's state that decides the composed picture.
+struct ReelScene {
+    std::array<std::int32_t, 3> reelPos{};  // left, middle, right; 0..216, 216 the same as 0
+    bool kakuhenMode = false;
+    DisplayPhase displayPhase = DisplayPhase::dpIdle;
+    std::int32_t color = 0;  // the frame colour setting, 1..10; anything else draws no frame
+};
+
+// The composed display, 480 x 184. Redrawn whole by ComposeReels and drawn on the window once per
+// tick.
+class DisplayBuffer {
+  public:
+    DisplayBuffer() : pixels_(kDisplayWidth, kDisplayHeight) {}
+
+    // All black; the big-hit flash blanks the display this way.
+    void Clear() noexcept { pixels_.Fill(kBlackPixel); }
+
+    const PixelBuffer& pixels() const noexcept { return pixels_; }
+
+  private:
+    friend void ComposeReels(const ReelStrip&, const ReelScene&, DisplayBuffer&) noexcept;
+    PixelBuffer pixels_;
+};
+
+// The frame colour for the `color` setting: teal, purple, olive, navy, fuchsia, aqua, blue, lime,
+// yellow, red for 1..10; black for any other value.
+Pixel FrameColour(std::int32_t color) noexcept;
+
+// The strip row shown in a reel window's bottom row for a position: 8 x position modulo 1728, so
+// 216 (and any whole number of turns) gives 0.
+int BottomStripRow(std::int32_t reelPos) noexcept;
+
+// Redraws the whole display: the outermost one-pixel border black; inside it the frame colour
+// while the probability-change mode is on and the big-hit flash is not running, black otherwise;
+// then the three reel windows, each showing strip rows BottomStripRow - 143 .. BottomStripRow
+// (wrapping round the strip) from its top row to its bottom row.
+void ComposeReels(const ReelStrip& strip, const ReelScene& scene, DisplayBuffer& buffer) noexcept;
+
+}  // namespace kugidama
