@@ -9,14 +9,13 @@
 #include <cstdint>
 
 #include "display/pixel_buffer.h"
+#include "engine/display_drift.h"  // kDisplayWidth, kDisplayHeight: 480 x 184
 #include "engine/display_phase.h"
 
 namespace kugidama {
 
 inline constexpr int kReelStripWidth = 144;
 inline constexpr int kReelStripHeight = 1728;  // twelve 144 x 144 cells
-inline constexpr int kDisplayWidth = 480;
-inline constexpr int kDisplayHeight = 184;
 
 inline constexpr int kReelWindowSize = 144;
 inline constexpr int kReelWindowTop = 22;
