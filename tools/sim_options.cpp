@@ -1,0 +1,136 @@
+#include "tools/sim_options.h"
+
+#include <charconv>
+#include <limits>
+
+namespace kugidama {
+
+namespace {
+
+// A whole decimal number and nothing else: no blanks, no '+', no hex. from_chars takes a '-' only
+// for signed types, so an unsigned field rejects it.
+template <typename T>
+std::optional<T> ParseNumber(std::string_view text, T min = std::numeric_limits<T>::min(),
+                             T max = std::numeric_limits<T>::max()) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, 10);
+    if (text.empty() || error != std::errc{} || stop != end || value < min || value > max) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// "A<sep>B": two numbers around one separator.
+template <typename T>
+std::optional<std::pair<T, std::string_view>> SplitFirst(std::string_view text, char separator,
+                                                         T min, T max) {
+    const std::size_t at = text.find(separator);
+    if (at == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::optional<T> first = ParseNumber<T>(text.substr(0, at), min, max);
+    if (!first) {
+        return std::nullopt;
+    }
+    return std::pair{*first, text.substr(at + 1)};
+}
+
+bool ParseCounters(std::string_view text, SimOptions& options) {
+    constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+    const auto fever = SplitFirst<std::int32_t>(text, ',', kMin, kMax);
+    if (!fever) {
+        return false;
+    }
+    const auto hamari = SplitFirst<std::int32_t>(fever->second, ',', kMin, kMax);
+    if (!hamari) {
+        return false;
+    }
+    const auto all = ParseNumber<std::int32_t>(hamari->second);
+    if (!all) {
+        return false;
+    }
+    options.fevercount = fever->first;
+    options.hamaricount = hamari->first;
+    options.allcount = *all;
+    return true;
+}
+
+bool ParseScreen(std::string_view text, SimOptions& options) {
+    // A screen has at least one pixel each way; smaller than the display is allowed.
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    const auto width = SplitFirst<std::int32_t>(text, 'x', 1, kMax);
+    if (!width) {
+        return false;
+    }
+    const auto height = ParseNumber<std::int32_t>(width->second, 1, kMax);
+    if (!height) {
+        return false;
+    }
+    options.screenWidth = width->first;
+    options.screenHeight = *height;
+    return true;
+}
+
+bool ApplyValue(std::string_view option, std::string_view value, SimOptions& options,
+                bool& ticksGiven) {
+    if (option == "--speck") {
+        const auto speck = ParseNumber<std::uint8_t>(value);
+        if (speck) {
+            options.speck = *speck;
+        }
+        return speck.has_value();
+    }
+    if (option == "--seed") {
+        options.seed = ParseNumber<std::uint32_t>(value);
+        return options.seed.has_value();
+    }
+    if (option == "--kakuhen") {
+        const auto mode = ParseNumber<std::uint8_t>(value, 0, 1);
+        if (mode) {
+            options.kakuhen = *mode == 1;
+        }
+        return mode.has_value();
+    }
+    if (option == "--counters") {
+        return ParseCounters(value, options);
+    }
+    if (option == "--screen") {
+        return ParseScreen(value, options);
+    }
+    if (option == "--ticks") {
+        const auto ticks = ParseNumber<std::uint64_t>(value);
+        if (ticks) {
+            options.ticks = *ticks;
+            ticksGiven = true;
+        }
+        return ticks.has_value();
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<SimOptions> ParseSimOptions(std::span<const std::string_view> args) {
+    SimOptions options;
+    bool ticksGiven = false;
+    bool traceGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view option = args[i];
+        if (option == "--trace") {
+            traceGiven = true;
+            continue;
+        }
+        if (i + 1 >= args.size() || !ApplyValue(option, args[i + 1], options, ticksGiven)) {
+            return std::nullopt;
+        }
+        ++i;
+    }
+    if (!ticksGiven || !traceGiven) {
+        return std::nullopt;
+    }
+    return options;
+}
+
+}  // namespace kugidama
