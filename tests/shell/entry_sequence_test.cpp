@@ -1,0 +1,77 @@
+// The program as the screen-saver control starts it: preview ends at once, the password request
+// is answered by a message box.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QScreen>
+#include <QTimer>
+
+#include "shell/password_box.h"
+
+namespace kugidama {
+namespace {
+
+TEST(EntrySequence, PreviewEndsAtOnceAndOpensNoWindow) {
+    // With an X11 platform and no display, creating any window or even the application object
+    // would abort the program; a clean, silent exit shows that preview opened nothing.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    for (const char* argument : {"/p", "/l", "-P"}) {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(KUGIDAMA_EXECUTABLE), {argument, "1234"});
+        ASSERT_TRUE(program.waitForFinished(60000)) << argument;
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << argument;
+        EXPECT_EQ(program.exitCode(), 0) << argument;
+        EXPECT_EQ(program.readAllStandardOutput(), QByteArray()) << argument;
+        EXPECT_EQ(program.readAllStandardError(), QByteArray()) << argument;
+    }
+}
+
+QApplication& Application() {
+    static int argc = 1;
+    static char name[] = "entry_sequence_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+TEST(PasswordBox, ShowsTheMessageWithTheProgramTitle) {
+    Application();
+    bool seen = false;
+    int polls = 0;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) {
+            if (++polls > 1000) {  // the box never came: end the wait instead of hanging
+                poll.stop();
+                ADD_FAILURE() << "no message box appeared";
+            }
+            return;
+        }
+        poll.stop();
+        seen = true;
+        EXPECT_EQ(box->text(), QString::fromUtf8("パスワードは未サポートです。"));
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Kugidama"));
+        EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+        EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+        EXPECT_EQ(box->buttons().size(), 1);
+        const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+        EXPECT_LE((box->frameGeometry().center() - screenCentre).manhattanLength(), 2);
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll.start();
+    ShowPasswordBox(QStringLiteral("Kugidama"));
+    EXPECT_TRUE(seen);
+}
+
+}  // namespace
+}  // namespace kugidama
