@@ -10,26 +10,46 @@
 #include <QString>
 
 #include <cstdio>
-#include <functional>
 #include <vector>
 
+#include <exception>
+
+#include "art/art_drawings.h"
+#include "art/contact_sheet.h"
 #include "art/digit_strip_drawing.h"
 
 namespace {
 
 struct RenderedPicture {
     QString file_name;
-    std::function<QImage()> draw;
+    QImage image;
 };
 
 std::vector<RenderedPicture> EveryPicture() {
-    using kugidama::DigitColour;
-    using kugidama::DrawDigitStrip;
-    return {
-        {"digit_strip_red.png", [] { return DrawDigitStrip(DigitColour::Red); }},
-        {"digit_strip_green.png", [] { return DrawDigitStrip(DigitColour::Green); }},
-        {"digit_strip_yellow.png", [] { return DrawDigitStrip(DigitColour::Yellow); }},
+    using namespace kugidama;
+    ArtworkSet art;
+    for (int theme = 1; theme <= 3; ++theme) {
+        art.reel_strips[theme - 1] = DrawReelStrip(theme);
+        art.emblems[theme - 1] = EmblemOfStrip(art.reel_strips[theme - 1]);
+    }
+    art.digit_strips = {DrawDigitStrip(DigitColour::Red), DrawDigitStrip(DigitColour::Green),
+                        DrawDigitStrip(DigitColour::Yellow)};
+    art.program_icon = DrawProgramIcon();
+
+    std::vector<RenderedPicture> pictures = {
+        {"digit_strip_red.png", art.digit_strips[0]},
+        {"digit_strip_green.png", art.digit_strips[1]},
+        {"digit_strip_yellow.png", art.digit_strips[2]},
+        {"program_icon.png", art.program_icon},
+        {"contact_sheet.png", DrawContactSheet(art)},
     };
+    for (int theme = 1; theme <= 3; ++theme) {
+        pictures.push_back(
+            {QStringLiteral("reel_strip_theme%1.png").arg(theme), art.reel_strips[theme - 1]});
+        pictures.push_back(
+            {QStringLiteral("emblem_theme%1.png").arg(theme), art.emblems[theme - 1]});
+    }
+    return pictures;
 }
 
 }  // namespace
@@ -51,13 +71,17 @@ int main(int argc, char** argv) {
                      qPrintable(output.path()));
         return 1;
     }
-    for (const RenderedPicture& picture : EveryPicture()) {
-        const QString path = output.filePath(picture.file_name);
-        const QImage image = picture.draw();
-        if (image.isNull() || !image.save(path, "PNG")) {
-            std::fprintf(stderr, "kugidama-art: cannot write %s\n", qPrintable(path));
-            return 1;
+    try {
+        for (const RenderedPicture& picture : EveryPicture()) {
+            const QString path = output.filePath(picture.file_name);
+            if (picture.image.isNull() || !picture.image.save(path, "PNG")) {
+                std::fprintf(stderr, "kugidama-art: cannot write %s\n", qPrintable(path));
+                return 1;
+            }
         }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "kugidama-art: %s\n", error.what());
+        return 1;
     }
     return 0;
 }

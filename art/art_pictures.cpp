@@ -14,21 +14,21 @@ QImage Embedded(const QString& file_name) {
     return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
 }
 
-// Stand-ins of the right sizes for the pictures still being drawn.
-QImage Black(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    return image;
+bool IsTheme(int theme) {
+    return theme >= 1 && theme <= 3;
 }
 
 }  // namespace
 
 QImage ReelStripPicture(int theme) {
-    return theme >= 1 && theme <= 3 ? Black(144, 1728) : QImage();
+    return IsTheme(theme) ? Embedded(QStringLiteral("reel_strip_theme%1.png").arg(theme))
+                          : QImage();
 }
+
 QImage EmblemPicture(int theme) {
-    return theme >= 1 && theme <= 3 ? Black(63, 63) : QImage();
+    return IsTheme(theme) ? Embedded(QStringLiteral("emblem_theme%1.png").arg(theme)) : QImage();
 }
+
 QImage DigitStripPicture(DigitColour colour) {
     switch (colour) {
         case DigitColour::Red:
@@ -40,9 +40,11 @@ QImage DigitStripPicture(DigitColour colour) {
     }
     return QImage();
 }
+
 QImage ProgramIconPicture() {
-    return Black(32, 32);
+    return Embedded(QStringLiteral("program_icon.png"));
 }
+
 QIcon ProgramIcon() {
     return QIcon(QPixmap::fromImage(ProgramIconPicture()));
 }
