@@ -180,15 +180,20 @@ QColor TealCrackle(const SeededNoise& noise, double u, double v) {
 
 // 9: dark red wood grain bent into swirls around knots.
 QColor RedWoodGrain(const SeededNoise& noise, double u, double v) {
-    const double warp = 0.9 * noise.Fractal(u * 2.0, v * 2.0, 4);
-    const double d = std::hypot(u - 0.3, (v - 0.75) * 0.6) + warp * 0.35;
-    const double ring = Wave(d * 60.0);
-    const double grain = 0.5 + 0.5 * noise.Fractal(u * 40.0, v * 4.0, 2);
-    return Ramp({{0.0, QColor(45, 3, 3)},
-                 {0.4, QColor(105, 15, 10)},
-                 {0.75, QColor(160, 35, 20)},
-                 {1.0, QColor(190, 65, 35)}},
-                std::pow(ring, 1.6) * 0.8 + grain * 0.25);
+    const double warp_u = u + 0.12 * noise.Fractal(u * 2.5, v * 2.5, 4);
+    const double warp_v = v + 0.12 * noise.Fractal(u * 2.5 + 8.0, v * 2.5, 4);
+    // The grain runs in long stretched rings that bend around two knots.
+    const double first = std::hypot((warp_u - 0.28) * 1.6, (warp_v - 0.3) * 0.7);
+    const double second = std::hypot((warp_u - 0.75) * 1.6, (warp_v - 0.78) * 0.7);
+    const double d =
+        std::min(first, second) + 0.25 * std::max(0.0, 0.5 - std::fabs(first - second));
+    const double ring = Wave(d * 55.0);
+    const double grain = 0.5 + 0.5 * noise.Fractal(u * 30.0, v * 3.0, 2);
+    return Ramp({{0.0, QColor(35, 2, 2)},
+                 {0.45, QColor(90, 12, 8)},
+                 {0.8, QColor(140, 30, 18)},
+                 {1.0, QColor(175, 60, 32)}},
+                std::pow(ring, 1.5) * 0.8 + grain * 0.25);
 }
 
 // F: psychedelic swirls of green, magenta, crimson and dark purple.
@@ -360,7 +365,12 @@ QPainterPath CharacterPath(int symbol) {
     place.translate(kTileSize / 2.0, kTileSize / 2.0);
     place.scale(scale * widen, scale);
     place.translate(-bounds.center().x(), -bounds.center().y());
-    return place.map(glyph);
+    const QPainterPath placed = place.map(glyph);
+    // A little extra weight so the thinner figures hold their own against the textures.
+    QPainterPathStroker weight;
+    weight.setWidth(2.5);
+    weight.setJoinStyle(Qt::MiterJoin);
+    return placed.united(weight.createStroke(placed)).simplified();
 }
 
 QImage DrawMarbledTile(int symbol) {

@@ -61,10 +61,10 @@ QImage DrawNumeralCell(int symbol) {
     const Field depth = Blurred(body, 7);
 
     QPainterPathStroker halo_pen;
-    halo_pen.setWidth(12.0);
+    halo_pen.setWidth(14.0);
     halo_pen.setJoinStyle(Qt::RoundJoin);
     const Field halo =
-        Blurred(Coverage(glyph.united(halo_pen.createStroke(glyph)), kReelCell, kReelCell), 4);
+        Blurred(Coverage(glyph.united(halo_pen.createStroke(glyph)), kReelCell, kReelCell), 5);
 
     const QColor pastel = PastelOf(symbol);
     const QColor heart(252, 252, 246);
@@ -86,7 +86,7 @@ QImage DrawNumeralCell(int symbol) {
             const double radial = std::hypot(x - centre.x(), y - centre.y()) / reach;
             const double inner = SmoothStep(0.5f, 0.98f, depth.at(x, y));
             const double whiteness =
-                std::clamp(0.75 * (1.0 - radial * 1.35) + 0.45 * inner, 0.0, 1.0);
+                std::clamp(0.7 * (1.0 - radial * 1.45) + 0.4 * inner, 0.0, 1.0);
             const QColor fill = MixColours(pastel, heart, whiteness);
             pixel = Over(pixel, fill, body.at(x, y));
             cell.setPixel(x, y, pixel);
