@@ -13,12 +13,13 @@ inline constexpr std::int32_t kPositionsPerTurn = kPositionsPerSymbol * kSymbols
 // Move a reel by delta positions (negative = forward) and wrap back into 0..215. A position of 216
 // left by a snap comes back into range with the next move.
 inline void MoveReel(std::int32_t& position, std::int32_t delta) {
-    position += delta;
-    if (delta < 0 && position < 0) {
-        position += kPositionsPerTurn;
-    } else if (delta > 0 && position > kPositionsPerTurn - 1) {
-        position -= kPositionsPerTurn;
-    }
+    // Written as selects rather than branches: the reels move on almost every tick and the
+    // direction changes often, which branch prediction handles poorly. A still reel (delta 0) is
+    // left exactly where it is, 216 included.
+    std::int32_t moved = position + delta;
+    moved += moved < 0 ? kPositionsPerTurn : 0;
+    moved -= (delta > 0 && moved > kPositionsPerTurn - 1) ? kPositionsPerTurn : 0;
+    position = moved;
 }
 
 // Where a reel rests when it shows symbol s: 216 - 18 s (symbol 0 rests at 216, the same as 0).

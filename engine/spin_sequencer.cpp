@@ -1,6 +1,7 @@
 #include "engine/spin_sequencer.h"
 
 #include <array>
+#include <cstddef>
 
 #include "engine/reach_actions.h"
 #include "engine/reel_motion.h"
@@ -13,25 +14,26 @@ namespace {
 // Ticks of rest between the lottery and the reel start.
 constexpr std::int32_t kPreSpinWaitTicks = 20;
 
-// What one reel does on a tick of the reel run.
-enum class Effect : std::uint8_t { kNone, kMiddleReverse, kLeftOvershoot, kRightOvershoot };
+// What one reel does on a tick of the reel run: snap to its stop target, or move by delta (0 holds
+// it still), or by deltaWithEffect while the spin's effect flag is on.
+enum Effect : std::uint8_t { kNoEffect, kMiddleReverse, kLeftOvershoot, kRightOvershoot };
 struct ReelMove {
-    enum class Kind : std::uint8_t { kStill, kMove, kSnap } kind = Kind::kStill;
+    bool snap = false;
     std::int32_t delta = 0;
-    Effect effect = Effect::kNone;
-    std::int32_t deltaWithEffect = 0;  // used instead of delta while the effect is on
+    Effect effect = kNoEffect;
+    std::int32_t deltaWithEffect = 0;
 };
 constexpr ReelMove Still() {
     return {};
 }
 constexpr ReelMove Snap() {
-    return {ReelMove::Kind::kSnap, 0, Effect::kNone, 0};
+    return {true, 0, kNoEffect, 0};
 }
 constexpr ReelMove Move(std::int32_t delta) {
-    return {ReelMove::Kind::kMove, delta, Effect::kNone, 0};
+    return {false, delta, kNoEffect, delta};
 }
 constexpr ReelMove MoveUnless(std::int32_t delta, Effect effect, std::int32_t deltaWithEffect) {
-    return {ReelMove::Kind::kMove, delta, effect, deltaWithEffect};
+    return {false, delta, effect, deltaWithEffect};
 }
 
 // A run of reel-run steps that do the same thing each tick. In the mode, the first tick of a
@@ -47,14 +49,14 @@ struct ReelRunWindow {
 // its stop target and crawls two symbols (one in the mode) onto its symbol, an overshoot sliding
 // one symbol past first and climbing back; the middle reel is snapped last.
 constexpr std::array<ReelRunWindow, 9> kReelRun{{
-    {10000, 10017, 0, {Move(-1), MoveUnless(-1, Effect::kMiddleReverse, +1), Move(-1)}},
+    {10000, 10017, 0, {Move(-1), MoveUnless(-1, kMiddleReverse, +1), Move(-1)}},
     {10018, 10099, 50, {Move(-4), Move(-4), Move(-4)}},
     {10100, 10100, 0, {Snap(), Move(-4), Move(-4)}},
-    {10101, 10127, 18, {MoveUnless(-1, Effect::kLeftOvershoot, -2), Move(-4), Move(-4)}},
-    {10128, 10136, 0, {MoveUnless(-1, Effect::kLeftOvershoot, +2), Move(-4), Move(-4)}},
+    {10101, 10127, 18, {MoveUnless(-1, kLeftOvershoot, -2), Move(-4), Move(-4)}},
+    {10128, 10136, 0, {MoveUnless(-1, kLeftOvershoot, +2), Move(-4), Move(-4)}},
     {10137, 10137, 0, {Still(), Move(-4), Snap()}},
-    {10138, 10164, 18, {Still(), Move(-4), MoveUnless(-1, Effect::kRightOvershoot, -2)}},
-    {10165, 10173, 0, {Still(), Move(-4), MoveUnless(-1, Effect::kRightOvershoot, +2)}},
+    {10138, 10164, 18, {Still(), Move(-4), MoveUnless(-1, kRightOvershoot, -2)}},
+    {10165, 10173, 0, {Still(), Move(-4), MoveUnless(-1, kRightOvershoot, +2)}},
     {10174, 10174, 0, {Still(), Snap(), Still()}},
 }};
 // The first window is the reels' slow start, while the display still drifts.
@@ -64,6 +66,30 @@ constexpr std::int32_t kSpinningLast = 10017;
 constexpr std::int32_t kMiddleCrawlStart = 10175;
 constexpr ReelRunWindow kPlainMiddleCrawl{10175, 10210, 18, {Still(), Move(-1), Still()}};
 
+// The windows cover every step from the reel start to the middle snap, one after the other.
+static_assert([] {
+    std::int32_t next = kReelRunBase;
+    for (const ReelRunWindow& window : kReelRun) {
+        if (window.first != next || window.last < window.first) {
+            return false;
+        }
+        next = window.last + 1;
+    }
+    return next == kMiddleCrawlStart;
+}());
+
+// Which window of kReelRun plays each step up to the middle snap; a lookup instead of a search,
+// since the reel run is most of every spin's ticks.
+constexpr auto kReelRunWindowAt = [] {
+    std::array<std::uint8_t, kMiddleCrawlStart - kReelRunBase> index{};
+    for (std::size_t w = 0; w < kReelRun.size(); ++w) {
+        for (std::int32_t step = kReelRun[w].first; step <= kReelRun[w].last; ++step) {
+            index[static_cast<std::size_t>(step - kReelRunBase)] = static_cast<std::uint8_t>(w);
+        }
+    }
+    return index;
+}();
+
 // The result phase, counted in result ticks e = 1, 2, ... and celebration ticks t = e - 20.
 constexpr std::int32_t kResultPauseTicks = 20;
 constexpr std::int32_t kMissedReachEnd = 30;
@@ -72,39 +98,20 @@ constexpr std::int32_t kFeverEnd = 300;
 constexpr std::int32_t kFlashCycle = 30;
 constexpr std::int32_t kFlashShownUpTo = 15;
 
-bool EffectOn(const SpinPlan& plan, Effect effect) {
-    switch (effect) {
-        case Effect::kMiddleReverse:
-            return plan.MiddleReverse;
-        case Effect::kLeftOvershoot:
-            return plan.LeftOvershoot;
-        case Effect::kRightOvershoot:
-            return plan.RightOvershoot;
-        case Effect::kNone:
-            break;
-    }
-    return false;
-}
-
 // Play one tick of a reel-run window whose value at the start of the tick was `step`.
 void PlayReelRunWindow(EngineState& state, const ReelRunWindow& window, std::int32_t step,
                        EngineCallouts& callouts) {
     if (state.KakuhenMode && step == window.first) {
         state.SpinStep += window.modeJump;
     }
+    const SpinPlan& plan = state.SpinPlan;
+    const std::array<bool, 4> effectOn{false, plan.MiddleReverse, plan.LeftOvershoot,
+                                       plan.RightOvershoot};
     for (int reel = kLeftReel; reel <= kRightReel; ++reel) {
         const ReelMove& move = window.reels[reel];
-        switch (move.kind) {
-            case ReelMove::Kind::kStill:
-                break;
-            case ReelMove::Kind::kSnap:
-                state.ReelPos[reel] = state.SpinPlan.StopTarget[reel];
-                break;
-            case ReelMove::Kind::kMove:
-                MoveReel(state.ReelPos[reel],
-                         EffectOn(state.SpinPlan, move.effect) ? move.deltaWithEffect : move.delta);
-                break;
-        }
+        std::int32_t position = state.ReelPos[reel];
+        MoveReel(position, effectOn[move.effect] ? move.deltaWithEffect : move.delta);
+        state.ReelPos[reel] = move.snap ? plan.StopTarget[reel] : position;
     }
     callouts.ComposeReels(state);
 }
@@ -166,11 +173,10 @@ void RunReels(EngineState& state, EngineCallouts& callouts) {
     if (step <= kSpinningLast) {
         state.DisplayPhase = DisplayPhase::dpSpinning;
     }
-    for (const ReelRunWindow& window : kReelRun) {
-        if (step >= window.first && step <= window.last) {
-            PlayReelRunWindow(state, window, step, callouts);
-            return;
-        }
+    if (step < kMiddleCrawlStart) {
+        const std::size_t window = kReelRunWindowAt[static_cast<std::size_t>(step - kReelRunBase)];
+        PlayReelRunWindow(state, kReelRun[window], step, callouts);
+        return;
     }
     if (state.SpinPlan.IsReach) {
         PlayReachCrawl(state, step, callouts);

@@ -69,7 +69,7 @@ struct RunCase {
 class EngineInvariants : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(EngineInvariants, HoldOverALongRun) {
-    constexpr int kTicks = 400'000;
+    constexpr int kTicks = 1'000'000;
     const RunCase c = GetParam();
     Settings settings;
     settings.speck = c.speck;
