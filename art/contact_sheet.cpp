@@ -29,7 +29,7 @@ QImage DrawContactSheet(const ArtworkSet& art) {
     constexpr int kDigitScale = 3;
     constexpr int kIconScale = 4;
     constexpr int kDigitRowHeight = kDigitCellHeight * kDigitScale;
-    constexpr int kDigitRowWidth = kDigitCellCount * (kDigitCellWidth * kDigitScale + 4);
+    constexpr int kDigitRowWidth = kDigitCellCount * (kDigitCellWidth * kDigitScale + 8);
     constexpr int kLowerHeight = 3 * kDigitRowHeight + 2 * 8;
     const int width = 3 * kThemeWidth + 4 * kGap;
     const int height = kThemeHeight + 63 * kEmblemScale + kLowerHeight + 4 * kGap;
@@ -58,7 +58,7 @@ QImage DrawContactSheet(const ArtworkSet& art) {
     for (int colour = 0; colour < 3; ++colour) {
         const QImage digits = Enlarged(art.digit_strips[colour], kDigitScale);
         for (int cell = 0; cell < kDigitCellCount; ++cell) {
-            painter.drawImage(digits_left + cell * (kDigitCellWidth * kDigitScale + 4),
+            painter.drawImage(digits_left + cell * (kDigitCellWidth * kDigitScale + 8),
                               lower_top + colour * (kDigitRowHeight + 8),
                               digits.copy(0, cell * kDigitRowHeight, kDigitCellWidth * kDigitScale,
                                           kDigitRowHeight));

@@ -47,7 +47,6 @@ QColor GreenBlotches(const SeededNoise& noise, double u, double v) {
 QColor OrangeScales(const SeededNoise& noise, double u, double v) {
     constexpr double kScale = 1.0 / 9.0;
     const double row = std::floor(v / (kScale * 0.6));
-    const double shift = std::fmod(row, 2.0) * 0.5 * kScale;
     // Each scale is a disc hanging from the row above; the nearer-to-the-viewer row wins.
     double best = 1e9;
     double shade = 0.0;
@@ -66,7 +65,6 @@ QColor OrangeScales(const SeededNoise& noise, double u, double v) {
             }
         }
     }
-    (void)shift;
     const double grain = 0.15 * noise.Fractal(u * 12.0, v * 12.0, 3);
     if (best > 1e8) {
         return QColor(90, 15, 5);
@@ -231,40 +229,57 @@ constexpr Texture kTextures[kReelSymbols] = {
     BlueCrystal,   PinkMarble,   TealCrackle, RedWoodGrain, PsychedelicSwirl, VioletMarble,
 };
 
-// The top-left corner ornament in tile coordinates: a solid fan between the frame lines ending in a
-// round knob and a leaf on the diagonal, pierced by a scroll eye and two curls. The other corners
-// mirror it. Drawn as a mask, solid first and the cut-outs cleared after.
+// The top-left corner ornament in tile coordinates: a solid fan in the corner with a round boss on
+// the diagonal and a leaf pointing inwards, and two arms running along the frame that end in
+// scrolls. Eyes are cut through the boss, the fan and the scrolls. The other corners mirror it.
+// Drawn into a mask: solid parts in white, then the cut-outs cleared in black.
 void PaintCornerOrnament(QPainter& painter) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
     QPainterPath fan;
     fan.moveTo(3, 3);
-    fan.lineTo(29, 3);
-    fan.cubicTo(24, 6, 17, 7, 14, 11);
-    fan.cubicTo(11, 14, 7, 18, 3, 29);
+    fan.lineTo(25, 3);
+    fan.cubicTo(20, 7, 15, 9, 13, 13);
+    fan.cubicTo(9, 15, 7, 20, 3, 25);
     fan.closeSubpath();
-    painter.fillPath(fan, Qt::white);
-    painter.drawEllipse(QPointF(15.0, 15.0), 6.0, 6.0);
+    painter.drawPath(fan);
+    painter.drawEllipse(QPointF(15.0, 15.0), 6.5, 6.5);
+
+    QPainterPath arms;
+    arms.moveTo(3, 3);
+    arms.lineTo(36, 3);
+    arms.quadTo(38, 8, 34, 11.5);
+    arms.quadTo(28, 8, 20, 9);
+    arms.lineTo(9, 20);
+    arms.quadTo(8, 28, 11.5, 34);
+    arms.quadTo(8, 38, 3, 36);
+    arms.closeSubpath();
+    painter.drawPath(arms);
+    painter.drawEllipse(QPointF(34.0, 8.0), 4.2, 4.2);
+    painter.drawEllipse(QPointF(8.0, 34.0), 4.2, 4.2);
+
     QPainterPath leaf;
-    leaf.moveTo(17.0, 21.5);
-    leaf.quadTo(21.0, 21.0, 25.5, 25.5);
-    leaf.quadTo(21.0, 21.0, 21.5, 17.0);
+    leaf.moveTo(17.5, 22.0);
+    leaf.quadTo(21.0, 21.0, 26.0, 26.0);
+    leaf.quadTo(21.0, 21.0, 22.0, 17.5);
     leaf.closeSubpath();
-    painter.fillPath(leaf, Qt::white);
+    painter.drawPath(leaf);
 
     painter.setBrush(Qt::black);
-    painter.drawEllipse(QPointF(9.0, 9.0), 2.6, 2.6);
-    painter.drawEllipse(QPointF(15.0, 15.0), 2.2, 2.2);
-    QPen curl_pen(Qt::black, 1.3);
+    painter.drawEllipse(QPointF(15.0, 15.0), 2.6, 2.6);
+    painter.drawEllipse(QPointF(8.2, 8.2), 2.2, 2.2);
+    painter.drawEllipse(QPointF(34.0, 8.0), 1.7, 1.7);
+    painter.drawEllipse(QPointF(8.0, 34.0), 1.7, 1.7);
+    // Scroll curls cut along each arm.
+    QPen curl_pen(Qt::black, 1.2);
     curl_pen.setCapStyle(Qt::RoundCap);
     painter.setPen(curl_pen);
     painter.setBrush(Qt::NoBrush);
-    // Scroll curls running out along each arm of the fan.
     QPainterPath curls;
-    curls.moveTo(13.5, 5.8);
-    curls.cubicTo(18.0, 5.0, 22.0, 5.8, 21.0, 7.5);
-    curls.cubicTo(20.4, 8.5, 19.0, 8.0, 19.3, 7.0);
-    curls.moveTo(5.8, 13.5);
-    curls.cubicTo(5.0, 18.0, 5.8, 22.0, 7.5, 21.0);
-    curls.cubicTo(8.5, 20.4, 8.0, 19.0, 7.0, 19.3);
+    curls.moveTo(14.0, 6.0);
+    curls.cubicTo(20.0, 5.0, 26.0, 5.5, 29.5, 7.0);
+    curls.moveTo(6.0, 14.0);
+    curls.cubicTo(5.0, 20.0, 5.5, 26.0, 7.0, 29.5);
     painter.drawPath(curls);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
@@ -310,17 +325,18 @@ Field FrameOrnaments() {
 // this V keeps the broken broad-pen strokes of the face but the open shape of the letter.
 QPainterPath TexturaV() {
     QPainterPath letter;
+    // The broad stem breaks at its foot into the point where the hairline stroke joins it.
     const QPolygonF thick({{2, 17},
                            {12, 10},
                            {24, 0},
                            {36, 10},
                            {36, 78},
-                           {60, 102},
-                           {60, 112},
+                           {58, 100},
+                           {62, 110},
                            {52, 120},
                            {12, 82},
                            {12, 18}});
-    const QPolygonF thin({{84, 9}, {92, 1}, {100, 8}, {93, 15}, {63, 106}, {56, 100}});
+    const QPolygonF thin({{84, 9}, {92, 1}, {100, 8}, {93, 15}, {62, 110}, {56, 100}});
     letter.addPolygon(thick);
     letter.closeSubpath();
     letter.addPolygon(thin);
@@ -393,13 +409,16 @@ QImage DrawMarbledTile(int symbol) {
     const Field letter_shadow =
         Blurred(Coverage(character.translated(2.5, 3.0), kTileSize, kTileSize), 2);
     const Field frame = FrameOrnaments();
-    const Field frame_shadow = Blurred(frame, 1);
+    const Field frame_spread = Blurred(frame, 1);
     for (int y = 0; y < kTileSize; ++y) {
         for (int x = 0; x < kTileSize; ++x) {
             QRgb pixel = tile.pixel(x, y);
-            pixel =
-                Over(pixel, Qt::black,
-                     std::min(1.0f, 0.75f * letter_shadow.at(x, y) + 0.7f * frame_shadow.at(x, y)));
+            // The frame gets a thin dark edge rather than a shadow, so that the small eyes cut
+            // through the ornaments still show the texture.
+            const float frame_edge =
+                std::clamp(frame_spread.at(x, y) * 2.5f - frame.at(x, y), 0.0f, 1.0f);
+            pixel = Over(pixel, Qt::black,
+                         std::min(1.0f, 0.75f * letter_shadow.at(x, y) + 0.55f * frame_edge));
             pixel = Over(pixel, QColor(20, 10, 10), rim.at(x, y));
             pixel = Over(pixel, kFrameWhite, std::max(letter.at(x, y), frame.at(x, y)));
             tile.setPixel(x, y, pixel);
