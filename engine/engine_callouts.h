@@ -2,6 +2,10 @@
 // anything itself: at fixed moments of a spin it calls one of these, and whoever drives the engine
 // (the saver window, the headless kugidama-sim, a test) decides what that means. Every call is made
 // from inside StepSpin, on the caller's thread, and must return before the tick goes on.
+//
+// None of them may throw. The tick has no way to resume half-way: a big hit whose sound failed to
+// start must still be listed and counted, so an implementation reports its own failures (or
+// ignores a sound that is not set up) and returns normally.
 #pragma once
 
 #include "engine/display_drift.h"

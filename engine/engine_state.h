@@ -52,7 +52,7 @@ struct SpinPlan {
 };
 
 struct EngineState {
-    // The spin's step counter; its value range names the phase (see spin_sequencer.h).
+    // The spin's step counter; its value range names the phase (see spin_phases.h).
     std::int32_t SpinStep = 0;
     kugidama::SpinPlan SpinPlan;
     // Probability-change mode (time-short mode for machine type D).
