@@ -32,19 +32,6 @@ static_assert(kWindowsLeft > 1 && kWindowsRight < kDisplayWidth - 1 && kReelWind
                   kWindowsBottom < kDisplayHeight - 1,
               "the windows lie inside the frame area");
 
-// Copies `count` whole strip rows from `firstStripRow` on into one window column range.
-// The row length is taken from the strip at run time on purpose: for a length fixed at compile
-// time GCC inlines the copy as `rep movs`, which costs several times the library memcpy on rows
-// this short.
-void CopyStripRows(const PixelBuffer& strip, int firstStripRow, int count, PixelBuffer& display,
-                   int left, int firstDisplayRow) noexcept {
-    const std::size_t rowBytes = strip.bytesPerLine();
-    for (int i = 0; i < count; ++i) {
-        std::memcpy(display.Row(firstDisplayRow + i) + left, strip.Row(firstStripRow + i),
-                    rowBytes);
-    }
-}
-
 }  // namespace
 
 void ReelStrip::CopyFrom(const Pixel* source, int width, int height,
@@ -81,44 +68,50 @@ void ComposeReels(const ReelStrip& strip, const ReelScene& scene, DisplayBuffer&
     const bool framed = scene.kakuhenMode && scene.displayPhase != DisplayPhase::dpFever;
     const Pixel frame = framed ? FrameColour(scene.color) : kBlackPixel;
 
-    // Every pixel is written exactly once: the border and frame around the windows here, the
-    // windows below. The result is the same as filling black, then the frame, then copying the
-    // windows over it, at a third of the memory traffic. The rows around the windows are copied
-    // from one prepared row, as the library memcpy moves them much faster than a per-pixel fill
-    // loop.
+    // Each window shows one or two blocks of consecutive strip rows, split where the strip wraps
+    // round: from the row 143 above the bottom row to the strip's end, then on from row 0.
+    std::array<int, 3> stripRow;  // the strip row for the window row being drawn
+    for (std::size_t reel = 0; reel < stripRow.size(); ++reel) {
+        stripRow[reel] =
+            (BottomStripRow(scene.reelPos[reel]) - (kReelWindowSize - 1) + kReelStripHeight) %
+            kReelStripHeight;
+    }
+
+    // Every pixel is written exactly once, row by row from left to right: border, frame, the
+    // three windows' blocks, frame, border. The result equals filling black, then the frame,
+    // then copying the windows over it, at a third of the memory traffic, and writing each row
+    // front to back in one go is measurably faster than copying window after window.
+    // The frame parts are copied from one prepared row. All copy lengths are taken from the
+    // buffers at run time on purpose: for a length fixed at compile time GCC inlines the copy as
+    // `rep movs` or a scalar loop, which costs several times the library memcpy on pieces this
+    // short.
     std::array<Pixel, kDisplayWidth> frameRow;
     frameRow.fill(frame);
     frameRow.front() = kBlackPixel;
     frameRow.back() = kBlackPixel;
-    const std::size_t displayRowBytes = display.bytesPerLine();  // run time: see CopyStripRows
+    const std::size_t displayRowBytes = display.bytesPerLine();
+    const std::size_t sideBytes = displayRowBytes / kDisplayWidth * kWindowsLeft;
+    const std::size_t windowRowBytes = rows.bytesPerLine();
+    static_assert(kDisplayWidth - kWindowsRight == kWindowsLeft, "the windows sit centred");
 
     std::fill(display.Row(0), display.Row(0) + kDisplayWidth, kBlackPixel);
     for (int y = 1; y < kDisplayHeight - 1; ++y) {
         Pixel* row = display.Row(y);
-        if (y >= kReelWindowTop && y < kWindowsBottom) {
-            // A short fixed-length fill here, not memcpy: see CopyStripRows.
-            std::fill_n(row, kWindowsLeft, frame);
-            std::fill_n(row + kWindowsRight, kDisplayWidth - kWindowsRight, frame);
-            row[0] = kBlackPixel;
-            row[kDisplayWidth - 1] = kBlackPixel;
-        } else {
+        if (y < kReelWindowTop || y >= kWindowsBottom) {
             std::memcpy(row, frameRow.data(), displayRowBytes);
+            continue;
         }
+        std::memcpy(row, frameRow.data(), sideBytes);
+        for (std::size_t reel = 0; reel < stripRow.size(); ++reel) {
+            std::memcpy(row + kReelWindowLefts[reel], rows.Row(stripRow[reel]), windowRowBytes);
+            if (++stripRow[reel] == kReelStripHeight) {
+                stripRow[reel] = 0;
+            }
+        }
+        std::memcpy(row + kWindowsRight, frameRow.data() + kWindowsRight, sideBytes);
     }
     std::fill(display.Row(kDisplayHeight - 1), display.Row(kDisplayHeight - 1) + kDisplayWidth,
               kBlackPixel);
-
-    for (std::size_t reel = 0; reel < kReelWindowLefts.size(); ++reel) {
-        const int left = kReelWindowLefts[reel];
-        // The window's top row shows the strip row 143 above its bottom row, wrapping round.
-        const int topRow =
-            (BottomStripRow(scene.reelPos[reel]) - (kReelWindowSize - 1) + kReelStripHeight) %
-            kReelStripHeight;
-        const int beforeWrap = std::min(kReelWindowSize, kReelStripHeight - topRow);
-        CopyStripRows(rows, topRow, beforeWrap, display, left, kReelWindowTop);
-        CopyStripRows(rows, 0, kReelWindowSize - beforeWrap, display, left,
-                      kReelWindowTop + beforeWrap);
-    }
 }
 
 }  // namespace kugidama

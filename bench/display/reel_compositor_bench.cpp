@@ -1,7 +1,9 @@
 // ComposeReels runs on most 20 ms ticks; it should cost no more than twice a plain memcpy of the
-// display's bytes. Compare BM_ComposeReels with BM_MemcpyDisplayBytes of the same run.
+// display's bytes. Compare BM_ComposeReels with BM_MemcpyDisplayBytes of the same run, or read
+// the ratio straight from BM_ComposeReelsOverMemcpy.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -55,6 +57,37 @@ void BM_MemcpyDisplayBytes(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kDisplayBytes));
 }
 BENCHMARK(BM_MemcpyDisplayBytes);
+
+// The two alternating in one loop, so that both see the same load on a busy machine; the counter
+// compose_over_memcpy is the ratio of their summed times (goal: 2 or less).
+void BM_ComposeReelsOverMemcpy(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const ReelStrip strip = NoisyStrip();
+    DisplayBuffer buffer;
+    ReelScene scene{{198, 180, 5}, true, DisplayPhase::dpSpinning, 3};
+    std::vector<Pixel> source(kDisplayBytes / sizeof(Pixel), 0xFF102030u);
+    std::vector<Pixel> target(source.size());
+    Clock::duration composeTime{}, memcpyTime{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        ComposeReels(strip, scene, buffer);
+        benchmark::DoNotOptimize(buffer.pixels().data());
+        benchmark::ClobberMemory();
+        const auto between = Clock::now();
+        std::memcpy(target.data(), source.data(), kDisplayBytes);
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+        const auto end = Clock::now();
+        composeTime += between - start;
+        memcpyTime += end - between;
+        for (std::int32_t& pos : scene.reelPos) {
+            pos = pos == 0 ? 215 : pos - 1;
+        }
+    }
+    state.counters["compose_over_memcpy"] =
+        memcpyTime.count() > 0 ? double(composeTime.count()) / double(memcpyTime.count()) : 0.0;
+}
+BENCHMARK(BM_ComposeReelsOverMemcpy);
 
 }  // namespace
 }  // namespace kugidama
