@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "platform/error_box.h"
+#include "saver/saver_window.h"
 #include "shell/password_box.h"
 #include "shell/process_records.h"
 #include "shell/shell_startup.h"
@@ -21,7 +22,7 @@ namespace {
 // constructor), and ends the process when it closes. It must not delete itself on close: the
 // entry sequence owns it.
 std::unique_ptr<QWidget> CreateSaverWindow() {
-    return nullptr;
+    return std::make_unique<TSSaver>(Records());
 }
 std::unique_ptr<QWidget> CreateSettingsDialog() {
     return nullptr;

@@ -1,0 +1,544 @@
+#include "saver/saver_window.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+#include <chrono>
+
+#include "art/art_pictures.h"
+#include "display/info_panel.h"
+#include "display/pixel_buffer_image.h"
+#include "display/reel_compositor.h"
+#include "engine/display_drift.h"
+#include "engine/random_generator.h"
+#include "engine/spin_sequencer.h"
+#include "platform/cursor_count.h"
+#include "platform/error_box.h"
+#include "platform/screen_metrics.h"
+#include "saver/hit_history.h"
+#include "saver/hit_list_panel.h"
+#include "saver/wave_sound_player.h"
+#include "shell/data_files.h"
+#include "shell/process_records.h"
+#include "shell/program_error.h"
+#include "shell/settings_file.h"
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace kugidama {
+
+namespace {
+
+constexpr int kTickMilliseconds = 20;
+// Where the reels stand when the run starts: symbols 1, 2 and 3.
+constexpr ReelTriple kStartReelPos = {198, 180, 162};
+
+QString MachineTypeCaption(int speck) {
+    switch (speck) {
+        case 2:
+            return QStringLiteral("マシンスペック タイプＢ");
+        case 3:
+            return QStringLiteral("マシンスペック タイプＣ");
+        case 4:
+            return QStringLiteral("マシンスペック タイプＤ");
+        case 5:
+            return QStringLiteral("マシンスペック タイプＥ");
+        case 9:
+            return QStringLiteral("マシンスペック タイプＸ");
+        default:
+            // Type A, and what the label says from the start for a value no machine has.
+            return QStringLiteral("マシンスペック タイプＡ");
+    }
+}
+
+std::uint32_t StartSeed(const SaverOptions& options) {
+    if (options.seed) {
+        return *options.seed;
+    }
+    if (const auto fixed = SeedFromText(qEnvironmentVariable("KUGIDAMA_SEED"))) {
+        return *fixed;
+    }
+    return MillisecondsSinceMidnightUtc(std::chrono::system_clock::now());
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> SeedFromText(const QString& text) {
+    if (text.isEmpty() || text.size() > 10) {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9') {
+            return std::nullopt;
+        }
+        value = value * 10 + static_cast<std::uint64_t>(c.unicode() - u'0');
+    }
+    if (value > 0xFFFFFFFFu) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+TSSaver::TSSaver(ProcessRecords& records, SaverOptions options)
+    : QWidget(nullptr),
+      records_(records),
+      options_(std::move(options)),
+      sounds_(options_.makePlayer ? options_.makePlayer
+                                  : [] { return std::make_unique<WaveSoundPlayer>(); }) {
+    setWindowTitle(QStringLiteral("SSaver"));
+    // The window paints every pixel itself from its own picture, so Qt never has to clear it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    black.setColor(QPalette::WindowText, Qt::white);
+    setPalette(black);
+    setFont(PanelFont());
+    // Movement events without a button are what ends the saver.
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+
+    // FormCreate.
+    PlaceWindow();
+    platform::ShowCursor(false);
+    ApplyCursor();
+    LoadOrDefaultSettings(records_.settings);
+    const QSize screen =
+        options_.screenSize.isValid() ? options_.screenSize : platform::ScreenSize();
+    screenWidth_ = screen.width();
+    screenHeight_ = screen.height();
+    engine_ = MakeStartState(screenWidth_, screenHeight_, false);
+    SeedRandom(engine_, StartSeed(options_));
+    surface_ = QImage(screen.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    surface_.fill(Qt::black);
+    BuildChildren();
+
+    timer0_.setInterval(kTickMilliseconds);
+    timer0_.setTimerType(Qt::PreciseTimer);
+    connect(&timer0_, &QTimer::timeout, this, &TSSaver::Timer0Timer);
+    timer1_.setInterval(kTickMilliseconds);
+    timer1_.setTimerType(Qt::PreciseTimer);
+    connect(&timer1_, &QTimer::timeout, this, &TSSaver::Timer1Timer);
+    timer0_.start();
+
+    historyPath_ = HistoryPath();
+    try {
+        sounds_.SetUpSounds(records_.settings, ReachSoundPath(), FeverSoundPath());
+    } catch (const ProgramError& error) {
+        // The saver runs on without that sound.
+        ReportError(QString::fromUtf8(error.what()));
+    }
+}
+
+TSSaver::~TSSaver() = default;
+
+void TSSaver::PlaceWindow() {
+    if (records_.previewParent != 0) {
+        // Inside the window the screen-saver control gave: a plain child, not on top of anything.
+        setWindowFlags(Qt::FramelessWindowHint);
+        QWindow* parentWindow = QWindow::fromWinId(
+            static_cast<WId>(static_cast<std::uint32_t>(records_.previewParent)));
+        if (parentWindow != nullptr) {
+            winId();  // the native window must exist before it can be given a parent
+            windowHandle()->setParent(parentWindow);
+            if (!parentWindow->geometry().isEmpty()) {
+                setGeometry(QRect(QPoint(0, 0), parentWindow->geometry().size()));
+            }
+        }
+        return;
+    }
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+        setGeometry(primary->geometry());
+    }
+    setWindowState(Qt::WindowFullScreen);
+}
+
+void TSSaver::BuildChildren() {
+    panel1_ = new HitListPanel(this);
+    connect(panel1_->Button1, &QPushButton::clicked, this, &TSSaver::Button1Click);
+    connect(panel1_->Button2, &QPushButton::clicked, this, &TSSaver::Button2Click);
+    infpanel_ = new Infpanel(records_.settings, screenWidth_, this);
+    // Clicks and moves over a child control belong to it and must not end the saver.
+    panel1_->setAttribute(Qt::WA_NoMousePropagation);
+    infpanel_->setAttribute(Qt::WA_NoMousePropagation);
+}
+
+void TSSaver::Timer0Timer() {
+    if (initialised_ || closed_) {
+        return;
+    }
+    initialised_ = true;
+    Settings& settings = records_.settings;
+
+    engine_.HomeOrigin = HomeOriginFor(screenWidth_, screenHeight_);
+
+    // A new day, as the system writes dates: the counters and the mode start again.
+    const std::string today =
+        QLocale::system().toString(Now().date(), QLocale::ShortFormat).toStdString();
+    if (today != settings.date) {
+        settings.kakustatus = false;
+        settings.fevercount = 0;
+        settings.hamaricount = 0;
+        settings.allcount = 0;
+        settings.date = today;
+    }
+
+    infpanel_->ShareOnesPictures();
+    engine_.SessionSpins = 0;
+    engine_.KakuhenMode = settings.kakustatus;
+
+    SetUpDisplay();
+    engine_.DisplayOrigin = engine_.HomeOrigin;
+    engine_.ReelPos = kStartReelPos;
+    ComposeReels(engine_);
+    DrawDisplay();
+
+    try {
+        LoadHitHistory(records_.hitHistory, historyPath_, settings.allcount);
+    } catch (const ProgramError& error) {
+        // The run goes on with an empty list.
+        ReportError(QString::fromUtf8(error.what()));
+    }
+
+    panel1_->move((screenWidth_ - HitListPanel::kWidth) / 2,
+                  (screenHeight_ - HitListPanel::kHeight) / 2);
+    panel1_->Label1->setText(MachineTypeCaption(settings.speck));
+    panel1_->Label2->setText(QStringLiteral("開始時刻 ") +
+                             Now().time().toString(QStringLiteral("H:mm:ss")));
+    if (settings.keep) {
+        const HitHistory& history = records_.hitHistory;
+        for (int i = 0; i < history.count; ++i) {
+            panel1_->AddLine(DecodeHitLine(history.lines[static_cast<std::size_t>(i)]));
+        }
+    }
+
+    infpanel_->UpdateInfoPanel();
+    if (settings.dispinf) {
+        infpanel_->show();
+    }
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+
+    timer0_.stop();
+    timer1_.start();
+}
+
+void TSSaver::SetUpDisplay() {
+    // Each picture is made once per run and released at the close.
+    if (!reelStrip_) {
+        reelStrip_ = std::make_unique<ReelStrip>();
+    }
+    if (!displayBuffer_) {
+        displayBuffer_ = std::make_unique<DisplayBuffer>();
+    }
+    displayBuffer_->Clear();
+    const int digital = records_.settings.digital;
+    if (digital >= 1 && digital <= 3) {
+        SetUpReelStrip(*reelStrip_, digital);
+        panel1_->Image0->setPixmap(QPixmap::fromImage(EmblemPicture(digital)));
+    }
+}
+
+void TSSaver::Timer1Timer() {
+    if (closed_ || !initialised_) {
+        return;
+    }
+    DriftDisplay(engine_);
+    StepSpin(engine_, records_.settings, *this);
+    DrawDisplay();
+}
+
+void TSSaver::DrawDisplay() {
+    if (!displayBuffer_) {
+        return;
+    }
+    // The old place is not erased: the display moves one pixel a tick and its outermost pixels are
+    // black, so they cover what it leaves behind. A jump is preceded by FillUnderDisplay.
+    const QRect area(engine_.DisplayOrigin.left, engine_.DisplayOrigin.top, kDisplayWidth,
+                     kDisplayHeight);
+    {
+        QPainter painter(&surface_);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(area.topLeft(), ImageView(displayBuffer_->pixels()));
+    }
+    update(area);
+}
+
+void TSSaver::ComposeReels(const EngineState& state) {
+    if (!reelStrip_ || !displayBuffer_) {
+        return;
+    }
+    ReelScene scene;
+    scene.reelPos = state.ReelPos;
+    scene.kakuhenMode = state.KakuhenMode;
+    scene.displayPhase = state.DisplayPhase;
+    scene.color = records_.settings.color;
+    kugidama::ComposeReels(*reelStrip_, scene, *displayBuffer_);
+}
+
+void TSSaver::FillUnderDisplay(ScreenPoint origin) {
+    const QRect area(origin.left, origin.top, kDisplayWidth, kDisplayHeight);
+    {
+        QPainter painter(&surface_);
+        painter.fillRect(area, Qt::black);
+    }
+    update(area);
+}
+
+void TSSaver::BlankDisplayBuffer() {
+    if (displayBuffer_) {
+        displayBuffer_->Clear();
+    }
+}
+
+void TSSaver::StartReachSound() {
+    sounds_.StartReachSound();
+}
+
+void TSSaver::StartFeverSound() {
+    sounds_.StartFeverSound();
+}
+
+void TSSaver::AppendHitLine(const EngineState& state) {
+    std::string line = BuildHitLine(records_.settings, state.SessionSpins, state.KakuhenMode,
+                                    state.SpinPlan.LeftSymbol, Now().time());
+    const QString shown = DecodeHitLine(line);
+    // A full list takes no more lines, in the list box neither.
+    if (AddHitLine(records_.hitHistory, std::move(line))) {
+        panel1_->AddLine(shown);
+    }
+}
+
+void TSSaver::UpdateInfoPanel(const Settings&) {
+    infpanel_->UpdateInfoPanel();
+}
+
+void TSSaver::ResetHigherHamariDigits() {
+    infpanel_->ResetHigherHamariDigits();
+}
+
+void TSSaver::closeEvent(QCloseEvent* event) {
+    if (!closed_) {
+        FormCloseQuery();
+    }
+    event->accept();
+}
+
+void TSSaver::FormCloseQuery() {
+    // From here on ticks, input and further close requests find nothing to do, also while an error
+    // box below runs its own event loop.
+    closed_ = true;
+    timer0_.stop();
+    timer1_.stop();
+
+    // Each file is written even when the other fails, so one bad file costs no more than itself.
+    QStringList errors;
+    if (records_.settings.dispinf) {
+        try {
+            SaveSettings(records_.settings);
+        } catch (const ProgramError& error) {
+            errors << QString::fromUtf8(error.what());
+        }
+    }
+    try {
+        SaveHitHistory(records_.hitHistory, historyPath_);
+    } catch (const ProgramError& error) {
+        errors << QString::fromUtf8(error.what());
+    }
+
+    reelStrip_.reset();
+    displayBuffer_.reset();
+    while (platform::ShowCursor(true) < 0) {
+    }
+    ApplyCursor();
+
+    // The pointer is back, so the viewer can answer the error box; the window closes afterwards.
+    for (const QString& error : errors) {
+        ReportError(error);
+    }
+}
+
+void TSSaver::FormMouseMove(int x, int y) {
+    if (closed_ || !records_.settings.mousemove || panel1_->isVisible()) {
+        return;
+    }
+    if (firstMoveCount_ == 0) {
+        // The first event only tells where the pointer rests.
+        firstMoveCount_ = 1;
+        firstMovePos_ = QPoint(x, y);
+        return;
+    }
+    // The panel's rectangle counts even while it is hidden, its border included.
+    const QRect panel = panel1_->geometry();
+    const bool outsidePanel = x < panel.x() || x > panel.x() + panel.width() || y < panel.y() ||
+                              y > panel.y() + panel.height();
+    const bool realMove = outsidePanel && QPoint(x, y) != firstMovePos_;
+    if (moveArmed_ && realMove) {
+        if (records_.settings.checklist) {
+            OpenPanel();
+            moveArmed_ = false;
+        } else {
+            close();
+        }
+        return;
+    }
+    moveArmed_ = true;
+}
+
+void TSSaver::FormClick() {
+    if (closed_ || !records_.settings.mouseclick || panel1_->isVisible()) {
+        return;
+    }
+    ExitAction();
+}
+
+void TSSaver::FormDblClick() {
+    if (closed_ || !records_.settings.mousedouble || panel1_->isVisible()) {
+        return;
+    }
+    ExitAction();
+}
+
+void TSSaver::FormKeyDown() {
+    if (closed_ || !records_.settings.keydown || panel1_->isVisible()) {
+        return;
+    }
+    ExitAction();
+}
+
+void TSSaver::ExitAction() {
+    if (records_.settings.checklist) {
+        OpenPanel();
+    } else {
+        close();
+    }
+}
+
+void TSSaver::Button1Click() {
+    if (!closed_) {
+        close();
+    }
+}
+
+void TSSaver::Button2Click() {
+    if (closed_) {
+        return;
+    }
+    firstMoveCount_ = 0;
+    panel1_->hide();
+    platform::ShowCursor(false);
+    ApplyCursor();
+    // Keys go to the window again, not to a hidden button.
+    setFocus();
+}
+
+void TSSaver::OpenPanel() {
+    panel1_->show();
+    panel1_->raise();
+    platform::ShowCursor(true);
+    ApplyCursor();
+    panel1_->Button1->setFocus();
+}
+
+void TSSaver::ApplyCursor() {
+    if (platform::CursorVisible()) {
+        unsetCursor();
+    } else {
+        setCursor(Qt::BlankCursor);
+    }
+}
+
+void TSSaver::ReportError(const QString& text) {
+    if (options_.reportError) {
+        options_.reportError(text);
+    } else {
+        platform::ShowErrorBox(text, this);
+    }
+}
+
+QDateTime TSSaver::Now() const {
+    return options_.now ? options_.now() : QDateTime::currentDateTime();
+}
+
+void TSSaver::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& rect : event->region()) {
+        painter.drawImage(rect.topLeft(), surface_, rect);
+    }
+}
+
+void TSSaver::resizeEvent(QResizeEvent* event) {
+    // The picture covers the window and the screen the display travels over, whichever is larger.
+    const QSize size = event->size().expandedTo(QSize(screenWidth_, screenHeight_));
+    if (size.width() > surface_.width() || size.height() > surface_.height()) {
+        QImage larger(size.expandedTo(surface_.size()), QImage::Format_RGB32);
+        larger.fill(Qt::black);
+        QPainter painter(&larger);
+        painter.drawImage(0, 0, surface_);
+        painter.end();
+        surface_ = std::move(larger);
+    }
+    QWidget::resizeEvent(event);
+}
+
+bool TSSaver::event(QEvent* event) {
+    // Key preview: every key press, modifier keys alone and Tab included, is the window's first.
+    if (event->type() == QEvent::KeyPress && !panel1_->isVisible()) {
+        FormKeyDown();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void TSSaver::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    FormMouseMove(pos.x(), pos.y());
+}
+
+void TSSaver::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        leftPressed_ = true;
+    }
+}
+
+void TSSaver::mouseReleaseEvent(QMouseEvent* event) {
+    // A click is a left press and release on the window.
+    if (event->button() == Qt::LeftButton && leftPressed_) {
+        leftPressed_ = false;
+        if (rect().contains(event->position().toPoint())) {
+            FormClick();
+        }
+    }
+}
+
+void TSSaver::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        leftPressed_ = false;
+        FormDblClick();
+    }
+}
+
+#ifdef Q_OS_WIN
+bool TSSaver::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    // The system must not start a screen saver on top of this one.
+    const MSG* msg = static_cast<const MSG*>(message);
+    if (msg->message == WM_SYSCOMMAND && (msg->wParam & 0xFFF0) == SC_SCREENSAVE) {
+        *result = 1;
+        return true;
+    }
+    return QWidget::nativeEvent(eventType, message, result);
+}
+#endif
+
+}  // namespace kugidama

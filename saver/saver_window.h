@@ -1,0 +1,152 @@
+// The saver's one window: borderless, black and full screen (or a child of the preview parent the
+// screen-saver control names). It owns the simulated machine and its display, drives both from a
+// 20 ms tick, ends the run on the viewer's input as the settings allow, and at its close saves the
+// day's counters and big-hit list.
+//
+// Life cycle: the constructor (FormCreate) loads the settings, takes the screen size, seeds the
+// machine and sets up the sounds; the first tick of the one-shot Timer0 (Timer0Timer) lays out
+// the display and the panels once the window is up; from then on Timer1Timer runs every 20 ms;
+// the close (FormCloseQuery) saves and releases, once per run.
+#pragma once
+
+#include <QDateTime>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "engine/engine_callouts.h"
+#include "engine/engine_state.h"
+#include "saver/sound_effects.h"
+
+namespace kugidama {
+
+struct ProcessRecords;
+class Infpanel;
+class HitListPanel;
+class ReelStrip;
+class DisplayBuffer;
+
+// What a saver run takes from its surroundings; each has the real thing as its default, and tests
+// replace them.
+struct SaverOptions {
+    // Shows an error to the viewer; the platform's error box when empty.
+    std::function<void(const QString&)> reportError;
+    // Makes the sound players; real audio output when empty.
+    SoundEffects::PlayerFactory makePlayer;
+    // The local date and time; the system clock when empty.
+    std::function<QDateTime()> now;
+    // The screen size the display lays itself out on; the primary screen's when empty.
+    QSize screenSize;
+    // The generator's seed; KUGIDAMA_SEED or else the clock when empty.
+    std::optional<std::uint32_t> seed;
+};
+
+// KUGIDAMA_SEED's value as a seed: an unsigned 32-bit decimal number, nothing else.
+std::optional<std::uint32_t> SeedFromText(const QString& text);
+
+class TSSaver : public QWidget, private EngineCallouts {
+    Q_OBJECT
+
+  public:
+    // FormCreate. `records` holds the settings and the day's big-hit lines and must outlive the
+    // window.
+    explicit TSSaver(ProcessRecords& records, SaverOptions options = {});
+    ~TSSaver() override;
+
+    // The one-shot initialisation, run by Timer0's first tick.
+    void Timer0Timer();
+    // One tick: the drift, one step of the game, the display drawn.
+    void Timer1Timer();
+
+    // The exit handlers, each gated by its setting.
+    void FormMouseMove(int x, int y);
+    void FormClick();
+    void FormDblClick();
+    void FormKeyDown();
+    void Button1Click();  // 終了
+    void Button2Click();  // 継続
+
+    // For inspection by the program's tests and tools.
+    const EngineState& Engine() const { return engine_; }
+    HitListPanel* Panel1() const { return panel1_; }
+    Infpanel* InfoPanel() const { return infpanel_; }
+    // What the window shows under its child controls.
+    const QImage& Surface() const { return surface_; }
+    int ScreenWidth() const { return screenWidth_; }
+    int ScreenHeight() const { return screenHeight_; }
+    bool Initialised() const { return initialised_; }
+    bool Closed() const { return closed_; }
+    const SoundEffects& Sounds() const { return sounds_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;  // FormCloseQuery
+    bool event(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+#ifdef Q_OS_WIN
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+#endif
+
+  private:
+    // The engine's call-outs.
+    void ComposeReels(const EngineState& state) override;
+    void FillUnderDisplay(ScreenPoint origin) override;
+    void BlankDisplayBuffer() override;
+    void StartReachSound() override;
+    void StartFeverSound() override;
+    void AppendHitLine(const EngineState& state) override;
+    void UpdateInfoPanel(const Settings& settings) override;
+    void ResetHigherHamariDigits() override;
+
+    void FormCloseQuery();
+    void PlaceWindow();
+    void BuildChildren();
+    void SetUpDisplay();
+    void DrawDisplay();
+    // What a click, double click or key does: open the list panel, or close the window.
+    void ExitAction();
+    void OpenPanel();
+    void ApplyCursor();
+    void ReportError(const QString& text);
+    QDateTime Now() const;
+
+    ProcessRecords& records_;
+    SaverOptions options_;
+
+    int screenWidth_ = 0;
+    int screenHeight_ = 0;
+    QString historyPath_;
+    EngineState engine_;
+    SoundEffects sounds_;
+    std::unique_ptr<ReelStrip> reelStrip_;
+    std::unique_ptr<DisplayBuffer> displayBuffer_;
+    // The window's own picture: the black screen with the display drawn on it. Each tick draws the
+    // display into it and repaints only the display's rectangle.
+    QImage surface_;
+
+    HitListPanel* panel1_ = nullptr;
+    Infpanel* infpanel_ = nullptr;
+    QTimer timer0_;
+    QTimer timer1_;
+
+    // Exit handling.
+    int firstMoveCount_ = 0;
+    QPoint firstMovePos_;
+    bool moveArmed_ = false;
+    bool leftPressed_ = false;
+
+    bool initialised_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace kugidama
