@@ -1,0 +1,236 @@
+// The real program on a real (virtual) X server: it comes up full screen with the reels on 1, 2, 3
+// at the centre, ends on a key press, and writes its files on the way out.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <optional>
+
+#include "art/art_pictures.h"
+#include "shell/data_files.h"
+#include "shell/settings_file.h"
+#include "tests/saver/test_application.h"
+
+namespace kugidama {
+namespace {
+
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+// Where the display stands at the start on this screen.
+constexpr int kHomeLeft = 272;
+constexpr int kHomeTop = 292;
+
+bool Installed(const char* program) {
+    return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
+}
+
+// A screenshot as 0xRRGGBB values, read from the X server's own dump format.
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t At(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
+    }
+};
+
+std::optional<Screenshot> TakeScreenshot(const QProcessEnvironment& environment) {
+    QProcess xwd;
+    xwd.setProcessEnvironment(environment);
+    xwd.start("xwd", {"-root", "-silent"});
+    if (!xwd.waitForFinished(10000) || xwd.exitCode() != 0) {
+        return std::nullopt;
+    }
+    const QByteArray dump = xwd.readAllStandardOutput();
+    const auto field = [&dump](int index) -> std::uint32_t {
+        const auto* p = reinterpret_cast<const unsigned char*>(dump.constData()) + 4 * index;
+        return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 |
+               p[3];
+    };
+    if (dump.size() < 100) {
+        return std::nullopt;
+    }
+    const std::uint32_t headerSize = field(0);
+    const int width = static_cast<int>(field(4));
+    const int height = static_cast<int>(field(5));
+    const bool lsbFirst = field(7) == 0;
+    const std::uint32_t bitsPerPixel = field(11);
+    const std::uint32_t bytesPerLine = field(12);
+    const std::uint32_t colours = field(19);
+    const qsizetype start = headerSize + 12 * colours;
+    if (bitsPerPixel != 32 || dump.size() < start + qsizetype(bytesPerLine) * height) {
+        return std::nullopt;
+    }
+    Screenshot shot{width, height, {}};
+    shot.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const auto* row =
+            reinterpret_cast<const unsigned char*>(dump.constData()) + start + y * bytesPerLine;
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = row + 4 * x;
+            const std::uint32_t value = lsbFirst ? (std::uint32_t{p[2]} << 16 | p[1] << 8 | p[0])
+                                                 : (std::uint32_t{p[1]} << 16 | p[2] << 8 | p[3]);
+            shot.pixels[static_cast<std::size_t>(y) * width + x] = value;
+        }
+    }
+    return shot;
+}
+
+// Whether the screenshot shows the display with its top-left corner at (left, top) and the reels
+// resting on symbols 1, 2 and 3 of theme 1.
+bool ShowsStartingReels(const Screenshot& shot, const QImage& strip, int left, int top) {
+    const int reelLefts[] = {24, 168, 312};
+    const int positions[] = {198, 180, 162};
+    for (int reel = 0; reel < 3; ++reel) {
+        const int firstStripRow = 8 * positions[reel] - 143;
+        for (int row = 0; row < 144; row += 5) {
+            for (int x = 0; x < 144; x += 5) {
+                const std::uint32_t want = strip.pixel(x, firstStripRow + row) & 0xFFFFFFu;
+                if (shot.At(left + reelLefts[reel] + x, top + 22 + row) != want) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+class SaverOnXServer : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testing::EnsureApplication();
+        for (const char* tool : {"Xvfb", "xwd", "xdotool"}) {
+            if (!Installed(tool)) {
+                GTEST_SKIP() << tool << " is not installed; the program is not tried on X here";
+            }
+        }
+        ASSERT_TRUE(dir_.isValid());
+        // A display number nobody uses.
+        for (int n = 73; n < 99 && display_.isEmpty(); ++n) {
+            if (!QFile::exists(QString("/tmp/.X11-unix/X%1").arg(n)) &&
+                !QFile::exists(QString("/tmp/.X%1-lock").arg(n))) {
+                display_ = QString(":%1").arg(n);
+                socket_ = QString("/tmp/.X11-unix/X%1").arg(n);
+            }
+        }
+        ASSERT_FALSE(display_.isEmpty());
+        server_.start(
+            "Xvfb", {display_, "-screen", "0",
+                     QString("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight), "-nolisten", "tcp"});
+        ASSERT_TRUE(server_.waitForStarted(5000));
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFile::exists(socket_) && waited.elapsed() < 10000) {
+            QThread::msleep(20);
+        }
+        ASSERT_TRUE(QFile::exists(socket_)) << "Xvfb did not come up on " << display_.toStdString();
+
+        environment_ = QProcessEnvironment::systemEnvironment();
+        environment_.insert("DISPLAY", display_);
+        environment_.insert("QT_QPA_PLATFORM", "xcb");
+        environment_.insert("KUGIDAMA_DIR", dir_.path());
+        environment_.insert("KUGIDAMA_SEED", "4242");
+    }
+
+    void TearDown() override {
+        if (program_.state() != QProcess::NotRunning) {
+            program_.kill();
+            program_.waitForFinished(5000);
+        }
+        if (server_.state() != QProcess::NotRunning) {
+            server_.terminate();
+            server_.waitForFinished(5000);
+        }
+    }
+
+    int RunTool(const QString& tool, const QStringList& arguments) {
+        QProcess process;
+        process.setProcessEnvironment(environment_);
+        process.start(tool, arguments);
+        process.waitForFinished(10000);
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+    QTemporaryDir dir_;
+    QString display_;
+    QString socket_;
+    QProcess server_;
+    QProcess program_;
+    QProcessEnvironment environment_;
+};
+
+TEST_F(SaverOnXServer, ComesUpWithOneTwoThreeAndEndsOnAKey) {
+    Settings settings;
+    DefaultSettings(settings);
+    settings.digital = 1;
+    settings.dispinf = true;  // so the counters are written at the close
+    settings.keydown = true;
+    settings.mousemove = settings.mouseclick = settings.mousedouble = false;
+    qputenv("KUGIDAMA_DIR", dir_.path().toUtf8());
+    SaveSettings(settings, IniPath());
+    const QByteArray settingsBefore = [] {
+        QFile file(IniPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    program_.setProcessEnvironment(environment_);
+    program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program_.start(KUGIDAMA_PROGRAM, {"/s"});
+    ASSERT_TRUE(program_.waitForStarted(5000));
+
+    // The display drifts one pixel a tick from the first tick on, and after 20 ticks of rest the
+    // reels start to run, so the starting picture stands only for the first 0.4 s: catch it in
+    // screenshots taken one after the other from the start, at HomeOrigin plus the drift so far.
+    const QImage strip = ReelStripPicture(1).convertToFormat(QImage::Format_RGB32);
+    std::optional<int> driftSeen;
+    std::optional<Screenshot> last;
+    QElapsedTimer waited;
+    waited.start();
+    while (!driftSeen && waited.elapsed() < 15000 && program_.state() == QProcess::Running) {
+        last = TakeScreenshot(environment_);
+        if (!last || last->width != kScreenWidth) {
+            continue;
+        }
+        for (int drift = 0; drift <= 25 && !driftSeen; ++drift) {
+            if (ShowsStartingReels(*last, strip, kHomeLeft + drift, kHomeTop + drift)) {
+                driftSeen = drift;
+            }
+        }
+    }
+    ASSERT_TRUE(driftSeen) << "the reels on 1, 2, 3 were never seen at the centre";
+    RecordProperty("drift", *driftSeen);
+    if (last) {
+        // The window is full screen and black around the display.
+        EXPECT_EQ(last->At(0, 0), 0u);
+        EXPECT_EQ(last->At(kScreenWidth - 1, kScreenHeight - 1), 0u);
+    }
+
+    // Let it play a little, then end it with Shift alone.
+    QThread::msleep(1000);
+    ASSERT_EQ(program_.state(), QProcess::Running);
+    EXPECT_EQ(RunTool("xdotool", {"mousemove", "5", "5"}), 0);
+    EXPECT_EQ(RunTool("xdotool", {"key", "shift"}), 0);
+    ASSERT_TRUE(program_.waitForFinished(10000)) << "the saver did not end on the key";
+    EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program_.exitCode(), 0);
+
+    EXPECT_TRUE(QFile::exists(HistoryPath()));
+    Settings after;
+    LoadOrDefaultSettings(after, IniPath());
+    EXPECT_FALSE(after.date.empty());
+    EXPECT_GE(after.allcount, 0);
+    QFile file(IniPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_NE(file.readAll(), settingsBefore) << "the close did not write the day's state";
+    qunsetenv("KUGIDAMA_DIR");
+}
+
+}  // namespace
+}  // namespace kugidama
