@@ -1,0 +1,291 @@
+#include "setup/set_form.h"
+
+#include <array>
+#include <exception>
+
+#include <QColor>
+#include <QFont>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QPixmap>
+#include <QScreen>
+#include <QStyle>
+
+#include "art/art_pictures.h"
+#include "platform/error_box.h"
+#include "shell/data_files.h"
+#include "shell/settings_file.h"
+#include "ui_set_form.h"
+
+namespace kugidama {
+
+namespace {
+
+constexpr int kExitMethodPage = 3;
+
+// The dialog is laid out in pixels for a monospaced Japanese gothic face; the list falls back
+// to the free IPA font where the Windows one is missing. Pixel sizes keep the layout unscaled
+// whatever the desktop's font settings are.
+QFont DialogFont(int pixelSize) {
+    QFont font;
+    font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
+                      QStringLiteral("IPAGothic")});
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+constexpr int kBodyPixels = 13;
+constexpr int kThemeNamePixels = 16;
+constexpr int kColourMarkPixels = 21;
+
+// The ten probability-change frame colours, in the order of the `color` values 1..10; the
+// saver draws its frame in the same ones.
+constexpr std::array<QRgb, 10> kFrameColours{
+    qRgb(0, 128, 128),  // teal
+    qRgb(128, 0, 128),  // purple
+    qRgb(128, 128, 0),  // olive
+    qRgb(0, 0, 128),    // navy
+    qRgb(255, 0, 255),  // fuchsia
+    qRgb(0, 255, 255),  // aqua
+    qRgb(0, 0, 255),    // blue
+    qRgb(0, 255, 0),    // lime
+    qRgb(255, 255, 0),  // yellow
+    qRgb(255, 0, 0),    // red
+};
+
+const QString kNoExitMethodMessage = QStringLiteral("終了方法は必ず１つ以上選択してください");
+
+}  // namespace
+
+TSetForm::TSetForm(Settings& settings, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TSetForm>()), settings_(settings) {
+    ui->setupUi(this);
+    // A dialog frame: a close button, nothing to minimise, maximise or resize.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(472, 349);
+    setWindowIcon(ProgramIcon());
+
+    setFont(DialogFont(kBodyPixels));
+    for (QLabel* name : {ui->Label5, ui->Label6, ui->Label7}) {
+        name->setFont(DialogFont(kThemeNamePixels));
+    }
+    const std::array colours{ui->color1, ui->color2, ui->color3, ui->color4, ui->color5,
+                             ui->color6, ui->color7, ui->color8, ui->color9, ui->color10};
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        colours[i]->setFont(DialogFont(kColourMarkPixels));
+        QPalette palette = colours[i]->palette();
+        palette.setColor(QPalette::WindowText, QColor(kFrameColours[i]));
+        palette.setColor(QPalette::ButtonText, QColor(kFrameColours[i]));
+        colours[i]->setPalette(palette);
+    }
+
+    ui->Image2->setPixmap(QPixmap::fromImage(EmblemPicture(1)));
+    ui->Image3->setPixmap(QPixmap::fromImage(EmblemPicture(2)));
+    ui->Image4->setPixmap(QPixmap::fromImage(EmblemPicture(3)));
+    ui->Image1->setPixmap(QPixmap::fromImage(ProgramIconPicture()));
+
+    // Type X stays a secret until it is the stored spec or the icon is double-clicked.
+    ui->SpeckX->hide();
+
+    connect(ui->Button1, &QPushButton::clicked, this, &TSetForm::Button1Click);
+    connect(ui->Button2, &QPushButton::clicked, this, &TSetForm::Button2Click);
+    connect(ui->Button3, &QPushButton::clicked, this, &TSetForm::Button3Click);
+    connect(ui->Image1, &DoubleClickLabel::doubleClicked, this, &TSetForm::Image1DblClick);
+    // toggled, not clicked: the enabling rules must also follow the boxes when the loaded
+    // settings set them.
+    connect(ui->Sound, &QCheckBox::toggled, this, &TSetForm::SoundClick);
+    connect(ui->CheckList, &QCheckBox::toggled, this, &TSetForm::CheckListClick);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        setGeometry(
+            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->geometry()));
+    }
+
+    FormCreate();
+}
+
+TSetForm::~TSetForm() = default;
+
+void TSetForm::FormCreate() {
+    LoadOrDefaultSettings(settings_);
+    SettingsToControls();
+}
+
+void TSetForm::SettingsToControls() {
+    if (settings_.typex || settings_.speck == 9) {
+        ui->SpeckX->show();
+    }
+
+    // Values outside the ranges leave the buttons as they stand, so the first save turns them
+    // back into a value the saver knows.
+    const std::array digitals{ui->digital1, ui->digital2, ui->digital3};
+    if (settings_.digital >= 1 && settings_.digital <= digitals.size()) {
+        digitals[settings_.digital - 1]->setChecked(true);
+    }
+    const std::array specks{ui->speck1, ui->speck2, ui->speck3, ui->speck4, ui->Speck5};
+    if (settings_.speck >= 1 && settings_.speck <= specks.size()) {
+        specks[settings_.speck - 1]->setChecked(true);
+    } else if (settings_.speck == 9) {
+        ui->SpeckX->setChecked(true);
+    }
+    const std::array colours{ui->color1, ui->color2, ui->color3, ui->color4, ui->color5,
+                             ui->color6, ui->color7, ui->color8, ui->color9, ui->color10};
+    if (settings_.color >= 1 && settings_.color <= static_cast<int>(colours.size())) {
+        colours[settings_.color - 1]->setChecked(true);
+    }
+
+    // Sound before its two options and CheckList before Keep: the enabling rules run as each
+    // box is set.
+    ui->MouseMove->setChecked(settings_.mousemove);
+    ui->MouseClick->setChecked(settings_.mouseclick);
+    ui->MouseDouble->setChecked(settings_.mousedouble);
+    ui->KeyDown->setChecked(settings_.keydown);
+    ui->CheckList->setChecked(settings_.checklist);
+    ui->KakuKeep->setChecked(settings_.kakukeep);
+    ui->Keep->setChecked(settings_.keep);
+    ui->Sound->setChecked(settings_.sound);
+    ui->SoundFever->setChecked(settings_.soundfever);
+    ui->SoundReach->setChecked(settings_.soundreach);
+    ui->Dispinf->setChecked(settings_.dispinf);
+
+    if (ui->Sound->isChecked()) {
+        ui->SoundFever->setEnabled(true);
+        ui->SoundReach->setEnabled(true);
+    }
+
+    ReachSoundReady = false;
+    FeverSoundReady = false;
+    if (SoundFilePresent(ReachSoundPath())) {
+        ReachSoundReady = true;
+    } else {
+        ui->SoundReach->setChecked(false);
+        ui->SoundReach->setEnabled(false);
+    }
+    if (SoundFilePresent(FeverSoundPath())) {
+        FeverSoundReady = true;
+    } else {
+        ui->SoundFever->setChecked(false);
+        ui->SoundFever->setEnabled(false);
+    }
+    if (!ReachSoundReady && !FeverSoundReady) {
+        ui->Sound->setChecked(false);
+        ui->Sound->setEnabled(false);
+    }
+}
+
+void TSetForm::ControlsToSettings() {
+    settings_.digital = ui->digital1->isChecked() ? 1 : ui->digital2->isChecked() ? 2 : 3;
+
+    const std::array specks{ui->speck1, ui->speck2, ui->speck3, ui->speck4, ui->Speck5};
+    settings_.speck = 9;
+    for (std::size_t i = 0; i < specks.size(); ++i) {
+        if (specks[i]->isChecked()) {
+            settings_.speck = static_cast<std::uint8_t>(i + 1);
+            break;
+        }
+    }
+
+    const std::array colours{ui->color1, ui->color2, ui->color3, ui->color4, ui->color5,
+                             ui->color6, ui->color7, ui->color8, ui->color9};
+    settings_.color = 10;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        if (colours[i]->isChecked()) {
+            settings_.color = static_cast<std::int32_t>(i + 1);
+            break;
+        }
+    }
+
+    // Disabled boxes count with the mark they show: a sound the viewer switched off keeps its
+    // options for the day the sound comes back.
+    settings_.mousemove = ui->MouseMove->isChecked();
+    settings_.mouseclick = ui->MouseClick->isChecked();
+    settings_.mousedouble = ui->MouseDouble->isChecked();
+    settings_.keydown = ui->KeyDown->isChecked();
+    settings_.checklist = ui->CheckList->isChecked();
+    settings_.dispinf = ui->Dispinf->isChecked();
+    settings_.kakukeep = ui->KakuKeep->isChecked();
+    settings_.keep = ui->Keep->isChecked();
+    settings_.sound = ui->Sound->isChecked();
+    settings_.soundfever = ui->SoundFever->isChecked();
+    settings_.soundreach = ui->SoundReach->isChecked();
+
+    // New settings start a new day's play: the counters and the probability-change mode go.
+    // The date stays, so the saver does not mistake the cleared day for a roll-over.
+    settings_.kakustatus = false;
+    settings_.fevercount = 0;
+    settings_.hamaricount = 0;
+    settings_.allcount = 0;
+}
+
+bool TSetForm::NoExitMethodChecked() const {
+    return !ui->MouseMove->isChecked() && !ui->MouseClick->isChecked() &&
+           !ui->MouseDouble->isChecked() && !ui->KeyDown->isChecked();
+}
+
+bool TSetForm::SaveFromControls() {
+    // A saver that nothing can end would lock the viewer out of the desktop.
+    if (NoExitMethodChecked()) {
+        platform::ShowErrorBox(kNoExitMethodMessage, this);
+        ui->Tab1->setCurrentIndex(kExitMethodPage);
+        return false;
+    }
+    ControlsToSettings();
+    try {
+        SaveSettings(settings_);
+    } catch (const std::exception& error) {
+        platform::ShowErrorBox(QString::fromUtf8(error.what()), this);
+        return false;
+    }
+    return true;
+}
+
+void TSetForm::Button1Click() {
+    if (SaveFromControls()) {
+        close();
+    }
+}
+
+void TSetForm::Button2Click() {
+    SaveFromControls();
+}
+
+void TSetForm::Button3Click() {
+    close();
+}
+
+void TSetForm::Image1DblClick() {
+    ui->SpeckX->show();
+}
+
+void TSetForm::SoundClick() {
+    const bool on = ui->Sound->isChecked();
+    ui->SoundFever->setEnabled(on);
+    ui->SoundReach->setEnabled(on);
+    if (!ReachSoundReady) {
+        ui->SoundReach->setChecked(false);
+        ui->SoundReach->setEnabled(false);
+    }
+    if (!FeverSoundReady) {
+        ui->SoundFever->setChecked(false);
+        ui->SoundFever->setEnabled(false);
+    }
+}
+
+void TSetForm::CheckListClick() {
+    ui->Keep->setEnabled(ui->CheckList->isChecked());
+}
+
+void TSetForm::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (enter && plain) {
+        ui->Button1->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace kugidama

@@ -1,0 +1,59 @@
+// The settings dialog: five tabbed pages that show the settings record, and OK / Apply buttons
+// that write it back to KUGIDAMA.INI. It is the program's only window in the settings run, so
+// closing it ends the program.
+#pragma once
+
+#include <memory>
+
+#include <QWidget>
+
+#include "shell/settings_record.h"
+
+namespace Ui {
+class TSetForm;
+}
+
+namespace kugidama {
+
+class TSetForm : public QWidget {
+    Q_OBJECT
+
+  public:
+    // Loads the settings from the data directory into `settings` and shows them. The dialog
+    // edits `settings` in place on OK and Apply; the caller keeps it alive longer than the dialog.
+    explicit TSetForm(Settings& settings, QWidget* parent = nullptr);
+    ~TSetForm() override;
+
+    void SettingsToControls();
+    void ControlsToSettings();
+    // True when none of the four ways of ending the saver is chosen; the big-hit list is no way
+    // of ending it.
+    bool NoExitMethodChecked() const;
+
+  protected:
+    // Enter presses OK wherever the focus stands, except on another button, which takes it
+    // itself. Esc is left alone on purpose: it would throw away the viewer's edits.
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void FormCreate();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Image1DblClick();
+    void SoundClick();
+    void CheckListClick();
+
+    // The common part of OK and Apply; false when nothing was saved (no exit method, or the
+    // file refused the write).
+    bool SaveFromControls();
+
+    std::unique_ptr<Ui::TSetForm> ui;
+    Settings& settings_;
+    // Here these only say whether the sound's file is present: the dialog offers a sound only
+    // when the saver would be able to play it.
+    bool ReachSoundReady = false;
+    bool FeverSoundReady = false;
+};
+
+}  // namespace kugidama
