@@ -10,6 +10,7 @@
 
 #include "platform/error_box.h"
 #include "saver/saver_window.h"
+#include "setup/set_form.h"
 #include "shell/password_box.h"
 #include "shell/process_records.h"
 #include "shell/shell_startup.h"
@@ -25,7 +26,7 @@ std::unique_ptr<QWidget> CreateSaverWindow() {
     return std::make_unique<TSSaver>(Records());
 }
 std::unique_ptr<QWidget> CreateSettingsDialog() {
-    return nullptr;
+    return std::make_unique<TSetForm>(Records().settings);
 }
 
 // Runs the UI loop with `window` as the main window until it closes.

@@ -2,6 +2,7 @@
 // presses, on Qt's offscreen platform, each test with a data directory of its own.
 #include "setup/set_form.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -151,6 +152,12 @@ class SetFormTest : public ::testing::Test {
     void PressRaw(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
         QWidget* target = QApplication::focusWidget();
         QTest::keyClick(target != nullptr ? target : form_.get(), key, modifiers);
+        // A button's shortcut presses it the animated way: down now, clicked a moment later.
+        EXPECT_TRUE(QTest::qWaitFor([this] {
+            const auto buttons = form_->findChildren<QPushButton*>();
+            return std::none_of(buttons.begin(), buttons.end(),
+                                [](const QPushButton* button) { return button->isDown(); });
+        }));
     }
 
     // Runs `action`; when it brings up a modal message box, notes its text, checks that it is an
@@ -420,12 +427,30 @@ TEST_F(SetFormTest, SoundOptionsWithoutTheirFileStayOffWhenSoundIsSwitchedOn) {
     EXPECT_FALSE(Enabled("SoundFever"));
 }
 
+TEST_F(SetFormTest, KeepIsOfferedWithTheBigHitListAsLoaded) {
+    struct Case {
+        const char* checklist;
+        const char* keep;
+        bool checked;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"0", "1", true, false},
+        {"1", "0", false, true},
+        {"1", "1", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("checklist=") + c.checklist + " keep=" + c.keep);
+        WriteIni({{"checklist", c.checklist}, {"keep", c.keep}});
+        Open();
+        EXPECT_EQ(Checked("Keep"), c.checked);
+        EXPECT_EQ(Enabled("Keep"), c.enabled);
+    }
+}
+
 TEST_F(SetFormTest, KeepFollowsTheBigHitListBoxAndKeepsItsMark) {
     WriteIni({{"checklist", "0"}, {"keep", "1"}});
     Open();
-    EXPECT_TRUE(Checked("Keep"));
-    EXPECT_FALSE(Enabled("Keep"));
-
     TurnTo(2);
     Click("CheckList");
     EXPECT_TRUE(Enabled("Keep"));
@@ -455,7 +480,9 @@ TEST_F(SetFormTest, StoredChoicesShowAndSaveAsKnownValues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
         // Start from values other than the ones the form holds, so a missed update shows.
-        WriteIni({{"digital", "2"}, {"speck", "3"}, {"color", "4"}, {c.key, c.value}});
+        std::map<std::string, std::string> ini{{"digital", "2"}, {"speck", "3"}, {"color", "4"}};
+        ini[c.key] = c.value;
+        WriteIni(ini);
         Open();
         EXPECT_TRUE(Checked(c.shownBy));
         Click("Button2");
