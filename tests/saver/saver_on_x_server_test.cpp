@@ -137,6 +137,8 @@ class SaverOnXServer : public ::testing::Test {
         environment_.insert("QT_QPA_PLATFORM", "xcb");
         environment_.insert("KUGIDAMA_DIR", dir_.path());
         environment_.insert("KUGIDAMA_SEED", "4242");
+        // A sanitizer build must not fail the run over what system libraries keep at exit.
+        environment_.insert("LSAN_OPTIONS", "suppressions=" KUGIDAMA_LEAK_SUPPRESSIONS);
     }
 
     void TearDown() override {

@@ -170,6 +170,23 @@ double Strength(const std::int16_t* samples, int count, double frequency, int ra
     return std::sqrt(std::max(a * a + b * b - k * a * b, 0.0)) / count;
 }
 
+// The number of 50 ms stretches of 16-bit samples in which the tone clearly stands out.
+int ToneWindows(const QByteArray& recorded, double frequency, int rate) {
+    const auto* samples = reinterpret_cast<const std::int16_t*>(recorded.constData());
+    const int count = static_cast<int>(recorded.size() / 2);
+    const int window = rate / 20;
+    int found = 0;
+    for (int start = 0; start + window <= count; start += window) {
+        const double tone = Strength(samples + start, window, frequency, rate);
+        const double other = std::max(Strength(samples + start, window, 800.0, rate),
+                                      Strength(samples + start, window, 2000.0, rate));
+        if (tone > 1000 && tone > 20 * other) {
+            ++found;
+        }
+    }
+    return found;
+}
+
 // The whole road: a WAV tone of our own, opened and started as the reach sound, reaches the sound
 // server, and what the server plays is that tone.
 TEST_F(WavePlayerTest, ReachSoundArrivesAtTheSoundServer) {
@@ -183,9 +200,8 @@ TEST_F(WavePlayerTest, ReachSoundArrivesAtTheSoundServer) {
 
     QProcess recorder;
     recorder.start("parec", {"-d", "@DEFAULT_MONITOR@", "--raw", "--format=s16le",
-                             QString("--rate=%1").arg(kRate), "--channels=1"});
+                             QString("--rate=%1").arg(kRate), "--channels=1", "--latency-msec=20"});
     ASSERT_TRUE(recorder.waitForStarted(5000));
-    Wait(300);
 
     SoundEffects effects([] { return std::make_unique<WaveSoundPlayer>(); });
     Settings settings;
@@ -193,26 +209,24 @@ TEST_F(WavePlayerTest, ReachSoundArrivesAtTheSoundServer) {
     effects.SetUpSounds(settings, dir_.filePath("KUGIDAMA_REACH.WAV"),
                         dir_.filePath("KUGIDAMA_FEVER.WAV"));
     ASSERT_TRUE(effects.ReachSoundReady());
-    effects.StartReachSound();
-    Wait(1500);
-    recorder.terminate();
-    ASSERT_TRUE(recorder.waitForFinished(5000));
 
-    const QByteArray recorded = recorder.readAllStandardOutput();
-    const auto* samples = reinterpret_cast<const std::int16_t*>(recorded.constData());
-    const int count = static_cast<int>(recorded.size() / 2);
-    constexpr int kWindow = kRate / 20;
+    // A fresh recording stream of the server may take a second or two before it delivers, so the
+    // sound is started again (from its beginning) until the recording holds it, a few times at
+    // most.
+    QByteArray recorded;
     int toneWindows = 0;
-    for (int start = 0; start + kWindow <= count; start += kWindow) {
-        const double tone = Strength(samples + start, kWindow, kTone, kRate);
-        const double other = std::max(Strength(samples + start, kWindow, 800.0, kRate),
-                                      Strength(samples + start, kWindow, 2000.0, kRate));
-        if (tone > 1000 && tone > 20 * other) {
-            ++toneWindows;
-        }
+    for (int round = 0; round < 6 && toneWindows < 2; ++round) {
+        effects.StartReachSound();
+        Wait(1200);
+        recorded += recorder.readAllStandardOutput();
+        toneWindows = ToneWindows(recorded, kTone, kRate);
     }
+    recorder.terminate();
+    recorder.waitForFinished(5000);
     // A tenth of a second of the tone is proof enough that it got there.
-    EXPECT_GE(toneWindows, 2) << "recorded " << count << " samples";
+    EXPECT_GE(toneWindows, 2) << "recorded " << recorded.size() / 2
+                              << " samples; the recorder said: "
+                              << recorder.readAllStandardError().toStdString();
 }
 
 }  // namespace
