@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs every test twice: a plain build (build/) and one
+# with AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/). Any failing test or any
+# sanitizer report, in a test or in a program a test started, fails the run.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/install-packages.sh
+source scripts/test-services.sh
+start_test_display
+start_test_sound
+
+jobs=${KUGIDAMA_JOBS:-$(nproc)}
+failed=()
+
+echo "== plain build"
+scripts/build.sh build
+ctest --test-dir build --output-on-failure -j "$jobs" || failed+=("tests (plain build)")
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
+scripts/build.sh build-sanitize -DKUGIDAMA_SANITIZE=ON -DKUGIDAMA_BUILD_BENCHMARKS=OFF
+reports="$test_services_dir/sanitizer-reports"
+mkdir -p "$reports"
+ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:log_path=$reports/asan" \
+    UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1:log_path=$reports/ubsan" \
+    LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0" \
+    ctest --test-dir build-sanitize --output-on-failure -j "$jobs" ||
+    failed+=("tests (sanitizer build)")
+if compgen -G "$reports/*" >/dev/null; then
+    for report in "$reports"/*; do
+        echo "---- sanitizer report $(basename "$report")"
+        cat "$report"
+    done
+    failed+=("sanitizer reports")
+fi
+
+if [ ${#failed[@]} -gt 0 ]; then
+    printf 'FAILED: %s\n' "${failed[@]}"
+    exit 1
+fi
+echo "all tests passed in both builds"
