@@ -15,6 +15,8 @@ packages=(
     fonts-ipafont-gothic fonts-blankenburg
     # headless runs and tests: a virtual display, screenshots, a sound server with a null sink
     xvfb x11-apps xauth imagemagick pulseaudio pulseaudio-utils sox
+    # a key press on the virtual display, so a headless saver run ends as a viewer ends it
+    xdotool
 )
 
 missing=()

@@ -37,6 +37,15 @@ if [ "$status" = ended ]; then
     echo "the program ended by itself after less than ${seconds} s (exit status $code)"
     exit "$code"
 fi
-kill "$program"
+# End it the way a viewer would, with a key press, so that the saver writes its files; whatever
+# that does not end is stopped.
+if command -v xdotool >/dev/null 2>&1; then
+    xdotool key shift 2>/dev/null || true
+    for _ in $(seq 50); do
+        kill -0 "$program" 2>/dev/null || break
+        sleep 0.1
+    done
+fi
+kill "$program" 2>/dev/null || true
 wait "$program" 2>/dev/null || true
 echo "ran for ${seconds} s; screenshots in $shots/"
