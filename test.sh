@@ -26,11 +26,18 @@ ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:log_path=$reports/
     LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0" \
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs" ||
     failed+=("tests (sanitizer build)")
-if compgen -G "$reports/*" >/dev/null; then
-    for report in "$reports"/*; do
+# Reports land in files (one per process), so that those of programs a test started count too. A
+# file that only lists the suppressions used is no report.
+found_report=no
+for report in "$reports"/*; do
+    [ -e "$report" ] || continue
+    if grep -qE 'ERROR: (Address|Leak|UndefinedBehavior)Sanitizer|runtime error:' "$report"; then
         echo "---- sanitizer report $(basename "$report")"
         cat "$report"
-    done
+        found_report=yes
+    fi
+done
+if [ "$found_report" = yes ]; then
     failed+=("sanitizer reports")
 fi
 
