@@ -19,7 +19,7 @@ constexpr MachineSpec kTypeC{256, 30, 15, ModeSymbols::kOdd};
 constexpr MachineSpec kTypeD{200, 200, 15, ModeSymbols::kOneToSeven};
 constexpr MachineSpec kTypeE{67, 67, 10, ModeSymbols::kNone};
 constexpr MachineSpec kTypeX{20, 10, 5, ModeSymbols::kOdd};
-// An unknown spec is not rejected: odds 0 make every spin a hit.
+// An unknown machine spec is not rejected: odds 0 make every spin a hit.
 constexpr MachineSpec kUnknownSpec{0, 0, 15, ModeSymbols::kNotDrawn};
 
 constexpr std::uint8_t kSpeckTypeA = 1;

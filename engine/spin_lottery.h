@@ -22,7 +22,7 @@ struct MachineSpec {
     } modeSymbols;
 };
 
-// The spec for a `speck` value; values outside 1..5 and 9 get the every-spin-hits spec.
+// The machine spec for a `speck` value; values outside 1..5 and 9 get the every-spin-hits one.
 MachineSpec MachineSpecFor(std::uint8_t speck);
 
 // Run by StepSpin when SpinStep is 0. Writes the whole SpinPlan, ContinuationCredit and

@@ -12,7 +12,9 @@ packages=(
     # run: the X11 and offscreen platform plugins, sound through GStreamer into PulseAudio
     qt6-qpa-plugins libqt6multimedia6 libqt6svg6
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
-    fonts-ipafont-gothic fonts-blankenburg
+    fonts-ipafont-gothic
+    # the picture generator (its test draws every picture again): blackletter, heavy serif, sans
+    fonts-blankenburg fonts-urw-base35 fonts-dejavu-core
     # headless runs and tests: a virtual display, screenshots, a sound server with a null sink
     xvfb x11-apps xauth imagemagick pulseaudio pulseaudio-utils sox
     # a key press on the virtual display, so a headless saver run ends as a viewer ends it

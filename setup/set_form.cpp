@@ -87,7 +87,7 @@ TSetForm::TSetForm(Settings& settings, QWidget* parent)
     ui->Image4->setPixmap(QPixmap::fromImage(EmblemPicture(3)));
     ui->Image1->setPixmap(QPixmap::fromImage(ProgramIconPicture()));
 
-    // Type X stays a secret until it is the stored spec or the icon is double-clicked.
+    // Type X stays a secret until it is the stored machine spec or the icon is double-clicked.
     ui->SpeckX->hide();
 
     connect(ui->Button1, &QPushButton::clicked, this, &TSetForm::Button1Click);

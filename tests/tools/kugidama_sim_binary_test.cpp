@@ -105,7 +105,7 @@ TEST(KugidamaSim, OptionsReachTheMachine) {
         "--speck 0 --seed 7 --kakuhen 1 --counters 5,6,7 --screen 480x184 --ticks 2 --trace");
     EXPECT_EQ(run.exitStatus, 0);
     ASSERT_EQ(run.lines.size(), 3u);
-    EXPECT_EQ(run.lines[0].substr(0, 6), "P 1 1 ");  // an unknown spec hits every spin
+    EXPECT_EQ(run.lines[0].substr(0, 6), "P 1 1 ");  // an unknown machine spec hits every spin
     EXPECT_EQ(run.lines[1], "T 1 1 198 180 162 0 1 0 5 6 7 1 0 0 1 1");
     EXPECT_EQ(run.lines[2], "T 2 2 198 180 162 0 1 0 5 6 7 1 0 0 0 0");
 }
