@@ -32,6 +32,11 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#elif defined(KUGIDAMA_HAVE_XCB)
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <cstdlib>
 #endif
 
 namespace kugidama {
@@ -68,6 +73,31 @@ std::uint32_t StartSeed(const SaverOptions& options) {
         return *fixed;
     }
     return MillisecondsSinceMidnightUtc(std::chrono::system_clock::now());
+}
+
+// The inner size of a window another program made, which the saver fills as a child. Qt knows
+// nothing of such a window's size, so the window system is asked.
+QSize ForeignWindowSize(WId id) {
+#ifdef Q_OS_WIN
+    RECT rect;
+    if (GetClientRect(reinterpret_cast<HWND>(id), &rect)) {
+        return QSize(rect.right - rect.left, rect.bottom - rect.top);
+    }
+#elif defined(KUGIDAMA_HAVE_XCB)
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        xcb_connection_t* connection = x11->connection();
+        xcb_get_geometry_reply_t* reply = xcb_get_geometry_reply(
+            connection, xcb_get_geometry(connection, static_cast<xcb_drawable_t>(id)), nullptr);
+        if (reply != nullptr) {
+            const QSize size(reply->width, reply->height);
+            std::free(reply);
+            return size;
+        }
+    }
+#else
+    Q_UNUSED(id);
+#endif
+    return QSize();
 }
 
 }  // namespace
@@ -146,13 +176,15 @@ void TSSaver::PlaceWindow() {
     if (records_.previewParent != 0) {
         // Inside the window the screen-saver control gave: a plain child, not on top of anything.
         setWindowFlags(Qt::FramelessWindowHint);
-        QWindow* parentWindow = QWindow::fromWinId(
-            static_cast<WId>(static_cast<std::uint32_t>(records_.previewParent)));
+        const auto parentId = static_cast<WId>(static_cast<std::uint32_t>(records_.previewParent));
+        QWindow* parentWindow = QWindow::fromWinId(parentId);
         if (parentWindow != nullptr) {
             winId();  // the native window must exist before it can be given a parent
             windowHandle()->setParent(parentWindow);
-            if (!parentWindow->geometry().isEmpty()) {
-                setGeometry(QRect(QPoint(0, 0), parentWindow->geometry().size()));
+            // Maximised inside the parent: it covers the parent's whole inside.
+            const QSize parentSize = ForeignWindowSize(parentId);
+            if (!parentSize.isEmpty()) {
+                setGeometry(QRect(QPoint(0, 0), parentSize));
             }
         }
         return;

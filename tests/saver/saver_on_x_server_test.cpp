@@ -234,5 +234,52 @@ TEST_F(SaverOnXServer, ComesUpWithOneTwoThreeAndEndsOnAKey) {
     qunsetenv("KUGIDAMA_DIR");
 }
 
+// Started with a window id, the saver lives inside that window and fills it.
+TEST_F(SaverOnXServer, WithAWindowIdRunsInsideThatWindow) {
+    if (!Installed("xlogo") || !Installed("xwininfo")) {
+        GTEST_SKIP() << "xlogo and xwininfo (x11-apps, x11-utils) are needed for a parent window";
+    }
+    QProcess parent;
+    parent.setProcessEnvironment(environment_);
+    parent.start("xlogo", {"-geometry", "300x200+40+50", "-name", "kugidama-parent"});
+    ASSERT_TRUE(parent.waitForStarted(5000));
+    QString parentId;
+    QElapsedTimer waited;
+    waited.start();
+    while (parentId.isEmpty() && waited.elapsed() < 10000) {
+        QProcess search;
+        search.setProcessEnvironment(environment_);
+        search.start("xdotool", {"search", "--name", "kugidama-parent"});
+        search.waitForFinished(5000);
+        parentId =
+            QString::fromLatin1(search.readAllStandardOutput()).split('\n').value(0).trimmed();
+    }
+    ASSERT_FALSE(parentId.isEmpty()) << "the parent window did not appear";
+
+    program_.setProcessEnvironment(environment_);
+    program_.start(KUGIDAMA_PROGRAM, {"/s", parentId});
+    ASSERT_TRUE(program_.waitForStarted(5000));
+
+    // xwininfo lists the parent's children indented under it: the saver's window must be one,
+    // at (0, 0) and of the parent's size.
+    QString tree;
+    waited.restart();
+    while (!tree.contains("SSaver") && waited.elapsed() < 10000) {
+        QThread::msleep(100);
+        QProcess info;
+        info.setProcessEnvironment(environment_);
+        info.start("xwininfo", {"-children", "-id", parentId});
+        info.waitForFinished(5000);
+        tree = QString::fromLocal8Bit(info.readAllStandardOutput());
+    }
+    EXPECT_TRUE(tree.contains("\"SSaver\"")) << tree.toStdString();
+    EXPECT_TRUE(tree.contains("300x200+0+0")) << tree.toStdString();
+
+    program_.kill();
+    program_.waitForFinished(5000);
+    parent.kill();
+    parent.waitForFinished(5000);
+}
+
 }  // namespace
 }  // namespace kugidama
