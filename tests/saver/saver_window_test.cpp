@@ -335,6 +335,36 @@ TEST_F(SaverRun, DisplayLeavesNoTrail) {
     EXPECT_TRUE(outsideIsBlack()) << "after the jump to the centre";
 }
 
+// The big-hit flash blanks the display for 14 ticks of every 30 and shows the reels in between.
+TEST_F(SaverRun, BigHitFlashBlanksTheDisplayOnTheWindow) {
+    stored_.speck = 7;  // every spin is a big hit
+    StoreSettings();
+    TSSaver& saver = Start();
+    const auto displayIsBlack = [&saver] {
+        const QImage& surface = saver.Surface();
+        const ScreenPoint origin = saver.Engine().DisplayOrigin;
+        for (int y = 0; y < 184; ++y) {
+            for (int x = 0; x < 480; ++x) {
+                if (surface.pixel(origin.left + x, origin.top + y) != 0xFF000000u) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    // The tick that starts the flash is its first (t = 1).
+    TickUntil([&] { return saver.Engine().DisplayPhase == DisplayPhase::dpFever; }, 5000);
+    EXPECT_FALSE(displayIsBlack()) << "t = 1";
+    for (int t = 2; t <= 16; ++t) {
+        saver.Timer1Timer();
+    }
+    EXPECT_TRUE(displayIsBlack()) << "t = 16";
+    for (int t = 17; t <= 30; ++t) {
+        saver.Timer1Timer();
+    }
+    EXPECT_FALSE(displayIsBlack()) << "t = 30";
+}
+
 TEST_F(SaverRun, MachineTypeAndStartTimeLabels) {
     const std::pair<int, const char*> cases[] = {
         {1, "マシンスペック タイプＡ"}, {2, "マシンスペック タイプＢ"},
