@@ -138,7 +138,11 @@ class SaverOnXServer : public ::testing::Test {
         environment_.insert("KUGIDAMA_DIR", dir_.path());
         environment_.insert("KUGIDAMA_SEED", "4242");
         // A sanitizer build must not fail the run over what system libraries keep at exit.
-        environment_.insert("LSAN_OPTIONS", "suppressions=" KUGIDAMA_LEAK_SUPPRESSIONS);
+        // (The test script sets its own options, which stand.)
+        if (!environment_.contains("LSAN_OPTIONS")) {
+            environment_.insert("LSAN_OPTIONS",
+                                "suppressions=" KUGIDAMA_LEAK_SUPPRESSIONS ":print_suppressions=0");
+        }
     }
 
     void TearDown() override {
