@@ -1,5 +1,4 @@
 // The program's entry: decide the run mode, open that mode's window, run the UI loop, clean up.
-#include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
@@ -9,6 +8,7 @@
 #include <QWidget>
 
 #include "platform/error_box.h"
+#include "platform/termination_request.h"
 #include "saver/saver_window.h"
 #include "setup/set_form.h"
 #include "shell/password_box.h"
@@ -30,12 +30,8 @@ std::unique_ptr<QWidget> CreateSettingsDialog() {
 }
 
 // Runs the UI loop with `window` as the main window until it closes.
-int RunMainWindow(QApplication& app, std::unique_ptr<QWidget> window, const char* what) {
-    if (!window) {
-        std::fprintf(stderr, "kugidama: the %s is not part of this build yet\n", what);
-        return 2;
-    }
-    window->show();
+int RunMainWindow(QApplication& app, QWidget& window) {
+    window.show();
     return app.exec();
 }
 
@@ -45,19 +41,30 @@ int RunEntrySequence(int& argc, char** argv) {
         return 0;
     }
 
+    if (Records().runMode == RunMode::rmSaver) {
+        // Before the application object, so that none of Qt's threads takes these signals.
+        platform::HoldTerminationSignals();
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(ProgramTitle(QCoreApplication::applicationFilePath()));
     try {
         switch (Records().runMode) {
-            case RunMode::rmSaver:
+            case RunMode::rmSaver: {
                 // Whatever the system had queued is handled before the saver takes the screen.
                 QCoreApplication::processEvents();
-                return RunMainWindow(app, CreateSaverWindow(), "saver window");
+                const std::unique_ptr<QWidget> saver = CreateSaverWindow();
+                // A host that ends the saver by signal gets the close a key press would give.
+                platform::TerminationWatcher termination(
+                    [window = saver.get()] { window->close(); });
+                return RunMainWindow(app, *saver);
+            }
             case RunMode::rmPassword:
                 ShowPasswordBox(QCoreApplication::applicationName());
                 return 0;
-            case RunMode::rmConfig:
-                return RunMainWindow(app, CreateSettingsDialog(), "settings dialog");
+            case RunMode::rmConfig: {
+                const std::unique_ptr<QWidget> dialog = CreateSettingsDialog();
+                return RunMainWindow(app, *dialog);
+            }
             case RunMode::rmPreview:
                 break;
         }

@@ -4,10 +4,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScreen>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include "shell/password_box.h"
@@ -32,6 +35,39 @@ TEST(EntrySequence, PreviewEndsAtOnceAndOpensNoWindow) {
         EXPECT_EQ(program.readAllStandardOutput(), QByteArray()) << argument;
         EXPECT_EQ(program.readAllStandardError(), QByteArray()) << argument;
     }
+}
+
+TEST(EntrySequence, SaverEndedBySignalSavesLikeAKeyPress) {
+    // A screen-saver host ends the saver with SIGTERM; the day's counters and list must survive.
+    QTemporaryDir dataDir;
+    ASSERT_TRUE(dataDir.isValid());
+    {
+        QFile ini(dataDir.filePath("KUGIDAMA.INI"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[KUGIDAMA-CONFIG]\r\ndigital=1\r\ndispinf=1\r\n");
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("KUGIDAMA_DIR", dataDir.path());
+    environment.insert("KUGIDAMA_SEED", "1");
+
+    QProcess saver;
+    saver.setProcessEnvironment(environment);
+    saver.start(QStringLiteral(KUGIDAMA_EXECUTABLE), {"/s"});
+    ASSERT_TRUE(saver.waitForStarted(60000));
+    QThread::sleep(3);  // past start-up, into the running ticks
+    saver.terminate();
+    ASSERT_TRUE(saver.waitForFinished(60000));
+    EXPECT_EQ(saver.exitStatus(), QProcess::NormalExit) << saver.readAllStandardError().constData();
+    EXPECT_EQ(saver.exitCode(), 0);
+
+    EXPECT_TRUE(QFile::exists(dataDir.filePath("KUGIDAMA.DAT")));
+    QFile ini(dataDir.filePath("KUGIDAMA.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray saved = ini.readAll();
+    EXPECT_TRUE(saved.contains("\r\nspeck=1\r\n")) << saved.constData();
+    EXPECT_TRUE(saved.contains("\r\nallcount=")) << saved.constData();
+    EXPECT_FALSE(saved.contains("\r\ndate=\r\n")) << saved.constData();  // the day was recorded
 }
 
 QApplication& Application() {
