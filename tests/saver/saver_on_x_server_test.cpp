@@ -112,25 +112,24 @@ class SaverOnXServer : public ::testing::Test {
             }
         }
         ASSERT_TRUE(dir_.isValid());
-        // A display number nobody uses.
-        for (int n = 73; n < 99 && display_.isEmpty(); ++n) {
-            if (!QFile::exists(QString("/tmp/.X11-unix/X%1").arg(n)) &&
-                !QFile::exists(QString("/tmp/.X%1-lock").arg(n))) {
-                display_ = QString(":%1").arg(n);
-                socket_ = QString("/tmp/.X11-unix/X%1").arg(n);
-            }
-        }
-        ASSERT_FALSE(display_.isEmpty());
+        // Xvfb picks a free display number itself and writes it to its standard output once it
+        // accepts connections; choosing one here would race with X tests running beside this one.
+        // Its warnings go nowhere: a pipe nobody reads would fill up and stall the server.
+        server_.setStandardErrorFile(QProcess::nullDevice());
         server_.start(
-            "Xvfb", {display_, "-screen", "0",
+            "Xvfb", {"-displayfd", "1", "-screen", "0",
                      QString("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight), "-nolisten", "tcp"});
         ASSERT_TRUE(server_.waitForStarted(5000));
+        QByteArray announced;
         QElapsedTimer waited;
         waited.start();
-        while (!QFile::exists(socket_) && waited.elapsed() < 10000) {
-            QThread::msleep(20);
+        while (!announced.contains('\n') && waited.elapsed() < 10000 &&
+               server_.state() == QProcess::Running) {
+            server_.waitForReadyRead(100);
+            announced += server_.readAllStandardOutput();
         }
-        ASSERT_TRUE(QFile::exists(socket_)) << "Xvfb did not come up on " << display_.toStdString();
+        ASSERT_TRUE(announced.contains('\n')) << "Xvfb did not come up";
+        display_ = QString(":%1").arg(QString::fromLatin1(announced).trimmed());
 
         environment_ = QProcessEnvironment::systemEnvironment();
         environment_.insert("DISPLAY", display_);
@@ -166,7 +165,6 @@ class SaverOnXServer : public ::testing::Test {
 
     QTemporaryDir dir_;
     QString display_;
-    QString socket_;
     QProcess server_;
     QProcess program_;
     QProcessEnvironment environment_;
@@ -245,6 +243,8 @@ TEST_F(SaverOnXServer, WithAWindowIdRunsInsideThatWindow) {
     }
     QProcess parent;
     parent.setProcessEnvironment(environment_);
+    parent.setStandardOutputFile(QProcess::nullDevice());
+    parent.setStandardErrorFile(QProcess::nullDevice());
     parent.start("xlogo", {"-geometry", "300x200+40+50", "-name", "kugidama-parent"});
     ASSERT_TRUE(parent.waitForStarted(5000));
     QString parentId;
