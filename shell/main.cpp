@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "art/art_pictures.h"
 #include "platform/error_box.h"
 #include "platform/termination_request.h"
 #include "saver/saver_window.h"
@@ -47,6 +48,8 @@ int RunEntrySequence(int& argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(ProgramTitle(QCoreApplication::applicationFilePath()));
+    // Every window of the program, the saver's and the message boxes' included, shows its icon.
+    QApplication::setWindowIcon(ProgramIcon());
     try {
         switch (Records().runMode) {
             case RunMode::rmSaver: {
