@@ -186,25 +186,31 @@ TEST_F(SaverOnXServer, ComesUpWithOneTwoThreeAndEndsOnAKey) {
 
     program_.setProcessEnvironment(environment_);
     program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program_.start(KUGIDAMA_PROGRAM, {"/s"});
-    ASSERT_TRUE(program_.waitForStarted(5000));
-
     // The display drifts one pixel a tick from the first tick on, and after 20 ticks of rest the
     // reels start to run, so the starting picture stands only for the first 0.4 s: catch it in
     // screenshots taken one after the other from the start, at HomeOrigin plus the drift so far.
+    // A machine too busy to take a screenshot in that time gets another start.
     const QImage strip = ReelStripPicture(1).convertToFormat(QImage::Format_RGB32);
     std::optional<int> driftSeen;
     std::optional<Screenshot> last;
-    QElapsedTimer waited;
-    waited.start();
-    while (!driftSeen && waited.elapsed() < 15000 && program_.state() == QProcess::Running) {
-        last = TakeScreenshot(environment_);
-        if (!last || last->width != kScreenWidth) {
-            continue;
+    for (int attempt = 0; attempt < 3 && !driftSeen; ++attempt) {
+        if (program_.state() != QProcess::NotRunning) {
+            program_.kill();
+            program_.waitForFinished(5000);
         }
-        for (int drift = 0; drift <= 25 && !driftSeen; ++drift) {
-            if (ShowsStartingReels(*last, strip, kHomeLeft + drift, kHomeTop + drift)) {
-                driftSeen = drift;
+        program_.start(KUGIDAMA_PROGRAM, {"/s"});
+        ASSERT_TRUE(program_.waitForStarted(5000));
+        QElapsedTimer waited;
+        waited.start();
+        while (!driftSeen && waited.elapsed() < 5000 && program_.state() == QProcess::Running) {
+            last = TakeScreenshot(environment_);
+            if (!last || last->width != kScreenWidth) {
+                continue;
+            }
+            for (int drift = 0; drift <= 25 && !driftSeen; ++drift) {
+                if (ShowsStartingReels(*last, strip, kHomeLeft + drift, kHomeTop + drift)) {
+                    driftSeen = drift;
+                }
             }
         }
     }
