@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: a plain build (build/) and one
 # with AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/). Any failing test or any
-# sanitizer report, in a test or in a program a test started, fails the run.
+# sanitizer report, in a test or in a program a test started, fails the run. Last, the fuzz targets
+# (build-fuzz/, clang) replay their seed corpora, so that a fault fuzzing once found stays fixed.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -41,8 +42,12 @@ if [ "$found_report" = yes ]; then
     failed+=("sanitizer reports")
 fi
 
+echo "== fuzz targets replaying their corpora"
+scripts/build.sh build-fuzz -DKUGIDAMA_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
+ctest --test-dir build-fuzz --output-on-failure -j "$jobs" || failed+=("fuzz corpus replay")
+
 if [ ${#failed[@]} -gt 0 ]; then
     printf 'FAILED: %s\n' "${failed[@]}"
     exit 1
 fi
-echo "all tests passed in both builds"
+echo "all tests passed in both builds, and the fuzz targets replayed their corpora"

@@ -9,6 +9,8 @@ packages=(
     cmake ninja-build g++ ccache pkg-config
     qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools
     libgtest-dev libgmock-dev libbenchmark-dev clang-format
+    # the fuzz targets and their corpus replay: clang with libFuzzer and the sanitizer runtimes
+    clang libclang-rt-dev
     # run: the X11 and offscreen platform plugins, sound through GStreamer into PulseAudio
     qt6-qpa-plugins libqt6multimedia6 libqt6svg6
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio

@@ -1,0 +1,143 @@
+// Writes the seed files of the INI, settings and history fuzz targets with the program's own
+// writers, as a viewer's data directory holds them: a settings file made from nothing, one saved
+// over another program's sections, a day's history with hits of every theme and mode.
+// Usage: fuzz_seed_writer CORPUS_FOLDER (the folder holding one folder per target)
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTime>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "saver/hit_history.h"
+#include "shell/hit_history_record.h"
+#include "shell/ini_text.h"
+#include "shell/program_error.h"
+#include "shell/settings_file.h"
+#include "shell/settings_record.h"
+
+namespace {
+
+using namespace kugidama;
+
+// The settings and history targets take their record from the end of the input: a copy with this
+// tail keeps the whole file in front of it.
+const QByteArray kRecordTail(48, '\x5A');
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw ProgramError("cannot read " + path.toStdString());
+    }
+    return file.readAll();
+}
+
+void Put(const QString& folder, const QString& name, const QByteArray& bytes) {
+    QDir().mkpath(folder);
+    QFile file(QDir(folder).filePath(name));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size()) {
+        throw ProgramError("cannot write " + file.fileName().toStdString());
+    }
+}
+
+Settings ADayOfPlay() {
+    Settings settings;
+    DefaultSettings(settings);
+    settings.digital = 2;
+    settings.speck = 4;
+    settings.color = 7;
+    settings.dispinf = true;
+    settings.keep = true;
+    settings.sound = true;
+    settings.soundreach = true;
+    settings.kakustatus = true;
+    settings.fevercount = 3;
+    settings.hamaricount = 128;
+    settings.allcount = 2741;
+    settings.date = "12/16/26";
+    return settings;
+}
+
+// Another program's sections around ours, with the line ends, comments and blank lines such files
+// have, and a last line without a line end.
+constexpr char kForeignFile[] =
+    "; written by hand\r\n"
+    "[Desktop]\r\n"
+    "Wallpaper=C:\\WINDOWS\\\x96\xD8.bmp\r\n"
+    "\r\n"
+    "[KUGIDAMA-CONFIG]\n"
+    "digital = 3\n"
+    "  ; the theme\n"
+    "speck=\"2\"\n"
+    "[other]\r\n"
+    "name='quoted'\r\n"
+    "empty=\r\n"
+    "novalue\r\n"
+    "last=line";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seed_writer CORPUS_FOLDER\n");
+        return 2;
+    }
+    const QDir corpus(QString::fromLocal8Bit(argv[1]));
+    const QString ini = corpus.filePath(QStringLiteral("ini_text_fuzzer"));
+    const QString settingsFolder = corpus.filePath(QStringLiteral("settings_file_fuzzer"));
+    const QString history = corpus.filePath(QStringLiteral("hit_history_fuzzer"));
+    try {
+        QTemporaryDir work;
+        const QString path = work.filePath(QStringLiteral("KUGIDAMA.INI"));
+
+        Settings defaults;
+        DefaultSettings(defaults);
+        SaveSettings(defaults, path);
+        const QByteArray fresh = ReadAll(path);
+
+        SaveSettings(ADayOfPlay(), path);
+        const QByteArray day = ReadAll(path);
+
+        Put(work.path(), QStringLiteral("KUGIDAMA.INI"), kForeignFile);
+        SaveSettings(ADayOfPlay(), path);
+        const QByteArray shared = ReadAll(path);
+
+        for (const QString& folder : {ini, settingsFolder}) {
+            Put(folder, QStringLiteral("fresh.ini"), fresh);
+            Put(folder, QStringLiteral("day-of-play.ini"), day);
+            Put(folder, QStringLiteral("foreign-sections.ini"), kForeignFile);
+            Put(folder, QStringLiteral("saved-over-foreign-sections.ini"), shared);
+        }
+        Put(settingsFolder, QStringLiteral("day-of-play-then-record.ini"), day + kRecordTail);
+
+        const auto hits = std::make_unique<HitHistory>();
+        Settings settings = ADayOfPlay();
+        int spins = 0;
+        for (int theme = 1; theme <= 3; ++theme) {
+            for (const int speck : {1, 4}) {
+                for (const bool kakuhen : {false, true}) {
+                    settings.digital = static_cast<std::uint8_t>(theme);
+                    settings.speck = static_cast<std::uint8_t>(speck);
+                    settings.hamaricount = spins * 37 % 2000;
+                    AddHitLine(*hits, BuildHitLine(settings, spins, kakuhen, spins % 12,
+                                                   QTime(spins % 24, spins * 7 % 60, spins % 60)));
+                    spins += 5;
+                }
+            }
+        }
+        const QString dat = work.filePath(QStringLiteral("KUGIDAMA.DAT"));
+        SaveHitHistory(*hits, dat);
+        const QByteArray list = ReadAll(dat);
+        Put(history, QStringLiteral("every-theme-and-mode.dat"), list);
+        Put(history, QStringLiteral("every-theme-and-mode-then-hit.dat"), list + kRecordTail);
+        hits->count = 1;
+        SaveHitHistory(*hits, dat);
+        Put(history, QStringLiteral("one-hit.dat"), ReadAll(dat));
+    } catch (const ProgramError& error) {
+        std::fprintf(stderr, "fuzz_seed_writer: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
