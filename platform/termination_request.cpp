@@ -19,6 +19,8 @@ sigset_t TerminationSignals() {
     sigaddset(&held, SIGTERM);
     sigaddset(&held, SIGINT);
     sigaddset(&held, SIGHUP);
+    // xsecurelock ends its saver with SIGUSR1, whose default action would lose the day's files.
+    sigaddset(&held, SIGUSR1);
     return held;
 }
 

@@ -1,8 +1,8 @@
-// On Linux a screen-saver host (xscreensaver, a desktop's session manager, a plain `kill`) ends a
-// running saver with SIGTERM, SIGINT or SIGHUP instead of a key press. Left to their default
-// action those signals would end the process on the spot, and the day's counters and big-hit
-// list would be lost. Here the first such signal becomes an ordinary close request on the UI
-// thread, so the saver saves exactly as it does when the viewer ends it; a second one ends the
+// On Linux a screen-saver host (xscreensaver, mate-screensaver, xsecurelock, a plain `kill`) ends a
+// running saver with SIGTERM, SIGINT, SIGHUP or SIGUSR1 instead of a key press. Left to their
+// default action those signals would end the process on the spot, and the day's counters and
+// big-hit list would be lost. Here the first such signal becomes an ordinary close request on the
+// UI thread, so the saver saves exactly as it does when the viewer ends it; a second one ends the
 // process at once, in case the close itself is stuck (e.g. an error box nobody will answer).
 // On Windows the system ends a saver with window messages, so both are no-ops there.
 #pragma once

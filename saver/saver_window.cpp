@@ -21,7 +21,9 @@
 #include "engine/spin_sequencer.h"
 #include "platform/cursor_count.h"
 #include "platform/error_box.h"
+#include "platform/foreign_window.h"
 #include "platform/screen_metrics.h"
+#include "saver/display_fit.h"
 #include "saver/hit_history.h"
 #include "saver/hit_list_panel.h"
 #include "saver/wave_sound_player.h"
@@ -32,11 +34,6 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
-#elif defined(KUGIDAMA_HAVE_XCB)
-#include <xcb/xcb.h>
-
-#include <QGuiApplication>
-#include <cstdlib>
 #endif
 
 namespace kugidama {
@@ -73,31 +70,6 @@ std::uint32_t StartSeed(const SaverOptions& options) {
         return *fixed;
     }
     return MillisecondsSinceMidnightUtc(std::chrono::system_clock::now());
-}
-
-// The inner size of a window another program made, which the saver fills as a child. Qt knows
-// nothing of such a window's size, so the window system is asked.
-QSize ForeignWindowSize(WId id) {
-#ifdef Q_OS_WIN
-    RECT rect;
-    if (GetClientRect(reinterpret_cast<HWND>(id), &rect)) {
-        return QSize(rect.right - rect.left, rect.bottom - rect.top);
-    }
-#elif defined(KUGIDAMA_HAVE_XCB)
-    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-        xcb_connection_t* connection = x11->connection();
-        xcb_get_geometry_reply_t* reply = xcb_get_geometry_reply(
-            connection, xcb_get_geometry(connection, static_cast<xcb_drawable_t>(id)), nullptr);
-        if (reply != nullptr) {
-            const QSize size(reply->width, reply->height);
-            std::free(reply);
-            return size;
-        }
-    }
-#else
-    Q_UNUSED(id);
-#endif
-    return QSize();
 }
 
 }  // namespace
@@ -139,18 +111,26 @@ TSSaver::TSSaver(ProcessRecords& records, SaverOptions options)
     setFocusPolicy(Qt::StrongFocus);
 
     // FormCreate.
-    PlaceWindow();
+    hostOwnsInput_ = records_.hostMode;
+    const QSize placed = PlaceWindow();
     platform::ShowCursor(false);
     ApplyCursor();
     LoadOrDefaultSettings(records_.settings);
-    const QSize screen =
-        options_.screenSize.isValid() ? options_.screenSize : platform::ScreenSize();
-    screenWidth_ = screen.width();
-    screenHeight_ = screen.height();
+    QSize window = options_.screenSize;
+    if (!window.isValid()) {
+        window = placed.isValid() ? placed : platform::ScreenSize();
+    }
+    const QSize layout = LayoutSizeFor(window);
+    screenWidth_ = layout.width();
+    screenHeight_ = layout.height();
     engine_ = MakeStartState(screenWidth_, screenHeight_, false);
     SeedRandom(engine_, StartSeed(options_));
-    surface_ = QImage(screen.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    surface_ = QImage(layout, QImage::Format_RGB32);
     surface_.fill(Qt::black);
+    if (layout != window) {
+        offstage_ = new QWidget(this);
+        offstage_->hide();
+    }
     BuildChildren();
 
     timer0_.setInterval(kTickMilliseconds);
@@ -172,35 +152,62 @@ TSSaver::TSSaver(ProcessRecords& records, SaverOptions options)
 
 TSSaver::~TSSaver() = default;
 
-void TSSaver::PlaceWindow() {
-    if (records_.previewParent != 0) {
-        // Inside the window the screen-saver control gave: a plain child, not on top of anything.
-        setWindowFlags(Qt::FramelessWindowHint);
-        const auto parentId = static_cast<WId>(static_cast<std::uint32_t>(records_.previewParent));
+QSize TSSaver::PlaceWindow() {
+    if (records_.hostMode && records_.hostWindow == 0) {
+        // On the root window: over the whole of it, in a window no window manager handles, that
+        // takes no input and no focus.
+        setWindowFlags(Qt::FramelessWindowHint | Qt::BypassWindowManagerHint |
+                       Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        const QRect desktop = primary ? primary->virtualGeometry() : QRect();
+        if (desktop.isValid()) {
+            setGeometry(desktop);
+        }
+        return desktop.size();
+    }
+    const WId parentId = records_.hostMode
+                             ? static_cast<WId>(records_.hostWindow)
+                             : static_cast<WId>(static_cast<std::uint32_t>(records_.previewParent));
+    if (parentId != 0) {
+        // Inside the window the screen-saver control or the host gave: a plain child, not on top
+        // of anything. A host's window keeps the host's input: pointer and keys pass through.
+        Qt::WindowFlags flags = Qt::FramelessWindowHint;
+        if (hostOwnsInput_) {
+            flags |= Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
+        }
+        setWindowFlags(flags);
+        parentWatch_ = std::make_unique<platform::ForeignWindowWatch>(
+            parentId, [this](QSize size) { setGeometry(QRect(QPoint(0, 0), size)); },
+            [this] { EndRun(); });
+        if (!parentWatch_->Exists()) {
+            parentMissing_ = true;
+            return {};
+        }
         QWindow* parentWindow = QWindow::fromWinId(parentId);
         if (parentWindow != nullptr) {
             winId();  // the native window must exist before it can be given a parent
             windowHandle()->setParent(parentWindow);
-            // Maximised inside the parent: it covers the parent's whole inside.
-            const QSize parentSize = ForeignWindowSize(parentId);
-            if (!parentSize.isEmpty()) {
-                setGeometry(QRect(QPoint(0, 0), parentSize));
-            }
         }
-        return;
+        // Maximised inside the parent: it covers the parent's whole inside.
+        const QSize parentSize = parentWatch_->Size();
+        if (!parentSize.isEmpty()) {
+            setGeometry(QRect(QPoint(0, 0), parentSize));
+        }
+        return parentSize;
     }
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     if (const QScreen* primary = QGuiApplication::primaryScreen()) {
         setGeometry(primary->geometry());
     }
     setWindowState(Qt::WindowFullScreen);
+    return {};
 }
 
 void TSSaver::BuildChildren() {
     panel1_ = new HitListPanel(this);
     connect(panel1_->Button1, &QPushButton::clicked, this, &TSSaver::Button1Click);
     connect(panel1_->Button2, &QPushButton::clicked, this, &TSSaver::Button2Click);
-    infpanel_ = new Infpanel(records_.settings, screenWidth_, this);
+    infpanel_ = new Infpanel(records_.settings, screenWidth_, offstage_ ? offstage_ : this);
     // Clicks and moves over a child control belong to it and must not end the saver.
     panel1_->setAttribute(Qt::WA_NoMousePropagation);
     infpanel_->setAttribute(Qt::WA_NoMousePropagation);
@@ -241,10 +248,16 @@ void TSSaver::Timer0Timer() {
     } catch (const ProgramError& error) {
         // The run goes on with an empty list.
         ReportError(QString::fromUtf8(error.what()));
+        if (closed_) {
+            return;  // ended while the error was shown
+        }
     }
 
-    panel1_->move((screenWidth_ - HitListPanel::kWidth) / 2,
-                  (screenHeight_ - HitListPanel::kHeight) / 2);
+    // The list panel is a control to click, never scaled: it stands at the centre of the window
+    // as it is.
+    const QSize panelArea = offstage_ ? size() : QSize(screenWidth_, screenHeight_);
+    panel1_->move((panelArea.width() - HitListPanel::kWidth) / 2,
+                  (panelArea.height() - HitListPanel::kHeight) / 2);
     panel1_->Label1->setText(MachineTypeCaption(settings.speck));
     panel1_->Label2->setText(QStringLiteral("開始時刻 ") +
                              Now().time().toString(QStringLiteral("H:mm:ss")));
@@ -303,7 +316,15 @@ void TSSaver::DrawDisplay() {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(area.topLeft(), ImageView(displayBuffer_->pixels()));
     }
-    update(area);
+    UpdateLayoutArea(area);
+}
+
+void TSSaver::UpdateLayoutArea(const QRect& area) {
+    if (offstage_) {
+        update();  // a small window: the whole scaled picture, information panel included
+    } else {
+        update(LayoutToWindow(area, QSize(screenWidth_, screenHeight_), FittedRect()));
+    }
 }
 
 void TSSaver::ComposeReels(const EngineState& state) {
@@ -324,7 +345,7 @@ void TSSaver::FillUnderDisplay(ScreenPoint origin) {
         QPainter painter(&surface_);
         painter.fillRect(area, Qt::black);
     }
-    update(area);
+    UpdateLayoutArea(area);
 }
 
 void TSSaver::BlankDisplayBuffer() {
@@ -362,8 +383,16 @@ void TSSaver::ResetHigherHamariDigits() {
 void TSSaver::closeEvent(QCloseEvent* event) {
     if (!closed_) {
         FormCloseQuery();
+        event->accept();
+        emit Finished();
+        return;
     }
     event->accept();
+}
+
+void TSSaver::EndRun() {
+    ending_ = true;
+    close();
 }
 
 void TSSaver::FormCloseQuery() {
@@ -401,7 +430,7 @@ void TSSaver::FormCloseQuery() {
 }
 
 void TSSaver::FormMouseMove(int x, int y) {
-    if (closed_ || !records_.settings.mousemove || panel1_->isVisible()) {
+    if (closed_ || hostOwnsInput_ || !records_.settings.mousemove || panel1_->isVisible()) {
         return;
     }
     if (firstMoveCount_ == 0) {
@@ -428,21 +457,21 @@ void TSSaver::FormMouseMove(int x, int y) {
 }
 
 void TSSaver::FormClick() {
-    if (closed_ || !records_.settings.mouseclick || panel1_->isVisible()) {
+    if (closed_ || hostOwnsInput_ || !records_.settings.mouseclick || panel1_->isVisible()) {
         return;
     }
     ExitAction();
 }
 
 void TSSaver::FormDblClick() {
-    if (closed_ || !records_.settings.mousedouble || panel1_->isVisible()) {
+    if (closed_ || hostOwnsInput_ || !records_.settings.mousedouble || panel1_->isVisible()) {
         return;
     }
     ExitAction();
 }
 
 void TSSaver::FormKeyDown() {
-    if (closed_ || !records_.settings.keydown || panel1_->isVisible()) {
+    if (closed_ || hostOwnsInput_ || !records_.settings.keydown || panel1_->isVisible()) {
         return;
     }
     ExitAction();
@@ -491,7 +520,9 @@ void TSSaver::ApplyCursor() {
 }
 
 void TSSaver::ReportError(const QString& text) {
-    if (options_.reportError) {
+    if (ending_) {
+        platform::WriteErrorLine(text);
+    } else if (options_.reportError) {
         options_.reportError(text);
     } else {
         platform::ShowErrorBox(text, this);
@@ -502,31 +533,49 @@ QDateTime TSSaver::Now() const {
     return options_.now ? options_.now() : QDateTime::currentDateTime();
 }
 
+QRect TSSaver::FittedRect() const {
+    return FitInWindow(QSize(screenWidth_, screenHeight_), size());
+}
+
+bool TSSaver::Scaled() const {
+    return offstage_ != nullptr || FittedRect().size() != QSize(screenWidth_, screenHeight_);
+}
+
 void TSSaver::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& rect : event->region()) {
-        painter.drawImage(rect.topLeft(), surface_, rect);
+    const QRect fitted = FittedRect();
+    // Whatever the picture leaves of the window is black.
+    for (const QRect& rect : event->region().subtracted(fitted)) {
+        painter.fillRect(rect, Qt::black);
     }
+    if (!Scaled()) {
+        for (const QRect& rect : event->region().intersected(fitted)) {
+            painter.drawImage(rect.topLeft(), surface_, rect.translated(-fitted.topLeft()));
+        }
+        return;
+    }
+    // Smaller than the display: the whole picture, the information panel drawn into it, scaled
+    // down by averaging the pixels each window pixel covers, which keeps the reels' edges sharp
+    // without the flicker of dropped rows.
+    QImage frame = surface_;
+    if (offstage_ && infpanel_->isVisibleTo(offstage_)) {
+        infpanel_->render(&frame, infpanel_->pos());
+    }
+    painter.drawImage(fitted.topLeft(),
+                      frame.scaled(fitted.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 void TSSaver::resizeEvent(QResizeEvent* event) {
-    // The picture covers the window and the screen the display travels over, whichever is larger.
-    const QSize size = event->size().expandedTo(QSize(screenWidth_, screenHeight_));
-    if (size.width() > surface_.width() || size.height() > surface_.height()) {
-        QImage larger(size.expandedTo(surface_.size()), QImage::Format_RGB32);
-        larger.fill(Qt::black);
-        QPainter painter(&larger);
-        painter.drawImage(0, 0, surface_);
-        painter.end();
-        surface_ = std::move(larger);
-    }
+    // The layout stays as it was made; a host that resizes its window gets the picture fitted
+    // anew.
+    update();
     QWidget::resizeEvent(event);
 }
 
 bool TSSaver::event(QEvent* event) {
     // Key preview: every key press, modifier keys alone and Tab included, is the window's first.
-    if (event->type() == QEvent::KeyPress && !panel1_->isVisible()) {
+    if (event->type() == QEvent::KeyPress && !panel1_->isVisible() && !hostOwnsInput_) {
         FormKeyDown();
         return true;
     }

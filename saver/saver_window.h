@@ -1,7 +1,7 @@
 // The saver's one window: borderless, black and full screen (or a child of the preview parent the
-// screen-saver control names). It owns the simulated machine and its display, drives both from a
-// 20 ms tick, ends the run on the viewer's input as the settings allow, and at its close saves the
-// day's counters and big-hit list.
+// screen-saver control names, or of a Linux screen-saver host's window, whose size it then takes).
+// It owns the simulated machine and its display, drives both from a 20 ms tick, ends the run on the
+// viewer's input as the settings allow, and at its close saves the day's counters and big-hit list.
 //
 // Life cycle: the constructor (FormCreate) loads the settings, takes the screen size, seeds the
 // machine and sets up the sounds; the first tick of the one-shot Timer0 (Timer0Timer) lays out
@@ -25,6 +25,9 @@
 #include "saver/sound_effects.h"
 
 namespace kugidama {
+namespace platform {
+class ForeignWindowWatch;
+}
 
 struct ProcessRecords;
 class Infpanel;
@@ -41,7 +44,8 @@ struct SaverOptions {
     SoundEffects::PlayerFactory makePlayer;
     // The local date and time; the system clock when empty.
     std::function<QDateTime()> now;
-    // The screen size the display lays itself out on; the primary screen's when empty.
+    // The size of the window the saver fills; the primary screen's (full screen) or the parent
+    // window's when empty. The display lays itself out on it (see LayoutSizeFor).
     QSize screenSize;
     // The generator's seed; KUGIDAMA_SEED or else the clock when empty.
     std::optional<std::uint32_t> seed;
@@ -72,6 +76,15 @@ class TSSaver : public QWidget, private EngineCallouts {
     void Button1Click();  // 終了
     void Button2Click();  // 継続
 
+    // A termination request (a signal from the host, the end of the parent window): the run
+    // closes and saves as on the viewer's input; from here on errors go to stderr, since nobody
+    // may be left to answer a box.
+    void EndRun();
+    // Whether the parent window named on the command line was not there; the run cannot start.
+    bool ParentMissing() const { return parentMissing_; }
+    // Whether a screen-saver host owns the input, so that none of it ends the run here.
+    bool HostOwnsInput() const { return hostOwnsInput_; }
+
     // For inspection by the program's tests and tools.
     const EngineState& Engine() const { return engine_; }
     HitListPanel* Panel1() const { return panel1_; }
@@ -83,6 +96,13 @@ class TSSaver : public QWidget, private EngineCallouts {
     bool Initialised() const { return initialised_; }
     bool Closed() const { return closed_; }
     const SoundEffects& Sounds() const { return sounds_; }
+    // Where the picture of the layout stands in the window (scaled when the window is smaller
+    // than the display).
+    QRect FittedRect() const;
+
+  signals:
+    // The close has saved and released; the process may end.
+    void Finished();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -109,10 +129,15 @@ class TSSaver : public QWidget, private EngineCallouts {
     void ResetHigherHamariDigits() override;
 
     void FormCloseQuery();
-    void PlaceWindow();
+    // Places the window: full screen, or inside the parent window. Gives the size of the window
+    // when it is known here (a parent's or the root window's), an empty size otherwise.
+    QSize PlaceWindow();
+    bool Scaled() const;
     void BuildChildren();
     void SetUpDisplay();
     void DrawDisplay();
+    // Repaints the window pixels that show `area` of the layout.
+    void UpdateLayoutArea(const QRect& area);
     // What a click, double click or key does: open the list panel, or close the window.
     void ExitAction();
     void OpenPanel();
@@ -147,6 +172,14 @@ class TSSaver : public QWidget, private EngineCallouts {
 
     bool initialised_ = false;
     bool closed_ = false;
+
+    std::unique_ptr<platform::ForeignWindowWatch> parentWatch_;
+    bool parentMissing_ = false;
+    bool hostOwnsInput_ = false;
+    bool ending_ = false;
+    // Holds the information panel, never shown, while the picture is scaled: the panel is then
+    // drawn into the scaled picture instead of standing unscaled over it.
+    QWidget* offstage_ = nullptr;
 };
 
 }  // namespace kugidama

@@ -1,6 +1,10 @@
 // The program's entry: decide the run mode, open that mode's window, run the UI loop, clean up.
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +27,13 @@ namespace {
 // before the UI loop, shown by the loop (so it sets its own window state, e.g. full screen, in its
 // constructor), and ends the process when it closes. It must not delete itself on close: the
 // entry sequence owns it.
-std::unique_ptr<QWidget> CreateSaverWindow() {
-    return std::make_unique<TSSaver>(Records());
+std::unique_ptr<TSSaver> CreateSaverWindow() {
+    SaverOptions options;
+    if (Records().hostMode) {
+        // The host holds the screen and the input: a box would stand unseen and unanswerable.
+        options.reportError = [](const QString& text) { platform::WriteErrorLine(text); };
+    }
+    return std::make_unique<TSSaver>(Records(), std::move(options));
 }
 std::unique_ptr<QWidget> CreateSettingsDialog() {
     return std::make_unique<TSetForm>(Records().settings);
@@ -34,6 +43,42 @@ std::unique_ptr<QWidget> CreateSettingsDialog() {
 int RunMainWindow(QApplication& app, QWidget& window) {
     window.show();
     return app.exec();
+}
+
+int RunSaver(QApplication& app) {
+    // Whatever the system had queued is handled before the saver takes the screen.
+    QCoreApplication::processEvents();
+    // A host that ends the saver by signal gets the close a key press would give, also while an
+    // error box is open (at start-up or at the close): nobody may be there to answer it.
+    std::unique_ptr<TSSaver> saver;
+    bool terminationRequested = false;
+    platform::TerminationWatcher termination([&saver, &terminationRequested] {
+        terminationRequested = true;
+        platform::CloseOpenBoxes();
+        if (saver) {
+            saver->EndRun();
+        }
+    });
+    saver = CreateSaverWindow();
+    if (saver->ParentMissing()) {
+        // No window to draw in: the run ends before it has read or changed anything.
+        platform::WriteErrorLine(
+            Records().hostMode
+                ? QStringLiteral("the host's window 0x%1 does not exist")
+                      .arg(Records().hostWindow, 0, 16)
+                : QStringLiteral("the window %1 does not exist").arg(Records().previewParent));
+        return 1;
+    }
+    // The process ends with the saver's close, whatever window it was in (a child of another
+    // program's window is no top-level window whose close would end the UI loop by itself).
+    QObject::connect(saver.get(), &TSSaver::Finished, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    if (terminationRequested) {
+        // Asked to end while the start-up still had a box open.
+        saver->EndRun();
+        return 0;
+    }
+    return RunMainWindow(app, *saver);
 }
 
 int RunEntrySequence(int& argc, char** argv) {
@@ -52,15 +97,8 @@ int RunEntrySequence(int& argc, char** argv) {
     QApplication::setWindowIcon(ProgramIcon());
     try {
         switch (Records().runMode) {
-            case RunMode::rmSaver: {
-                // Whatever the system had queued is handled before the saver takes the screen.
-                QCoreApplication::processEvents();
-                const std::unique_ptr<QWidget> saver = CreateSaverWindow();
-                // A host that ends the saver by signal gets the close a key press would give.
-                platform::TerminationWatcher termination(
-                    [window = saver.get()] { window->close(); });
-                return RunMainWindow(app, *saver);
-            }
+            case RunMode::rmSaver:
+                return RunSaver(app);
             case RunMode::rmPassword:
                 ShowPasswordBox(QCoreApplication::applicationName());
                 return 0;
@@ -73,7 +111,11 @@ int RunEntrySequence(int& argc, char** argv) {
         }
     } catch (const std::exception& error) {
         // Anything a window could not handle itself still reaches the viewer.
-        platform::ShowErrorBox(QString::fromUtf8(error.what()));
+        if (Records().hostMode) {
+            platform::WriteErrorLine(QString::fromUtf8(error.what()));
+        } else {
+            platform::ShowErrorBox(QString::fromUtf8(error.what()));
+        }
         return 1;
     }
     return 0;
@@ -87,7 +129,24 @@ int main(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
         arguments.emplace_back(argv[i]);
     }
-    kugidama::ShellStartup(arguments);
+    std::optional<std::string> windowVariable;
+    if (const char* value = std::getenv("XSCREENSAVER_WINDOW")) {
+        windowVariable = value;
+    }
+    const kugidama::HostCommand host = kugidama::ShellStartup(arguments, windowVariable);
+    const std::string programName =
+        argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "kugidama";
+    if (host.kind == kugidama::HostCommand::Kind::kHelp) {
+        std::fputs(kugidama::HostUsage(programName).c_str(), stdout);
+        kugidama::ShellShutdown();
+        return 0;
+    }
+    if (host.kind == kugidama::HostCommand::Kind::kBadArgument) {
+        std::fprintf(stderr, "%s: %s\n%s", programName.c_str(), host.message.c_str(),
+                     kugidama::HostUsage(programName).c_str());
+        kugidama::ShellShutdown();
+        return 1;
+    }
     const int status = kugidama::RunEntrySequence(argc, argv);
     kugidama::ShellShutdown();
     return status;

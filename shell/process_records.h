@@ -14,6 +14,10 @@ namespace kugidama {
 struct ProcessRecords {
     RunMode runMode = RunMode::rmConfig;
     std::int32_t previewParent = 0;  // a native window id, 0 for none
+    // Run by a Linux screen-saver host (xscreensaver, mate-screensaver, xsecurelock) inside a
+    // window it made: the host owns the input, errors go to stderr. The run mode is rmSaver.
+    bool hostMode = false;
+    std::uint32_t hostWindow = 0;  // the host's window; 0 for the root window
     Settings settings;
     HitHistory hitHistory;
 };

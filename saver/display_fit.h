@@ -1,0 +1,29 @@
+// How the saver's picture meets a window of any size. The display is 480 x 184 pixels and drifts
+// over the area it lays itself out on; in a window at least that large the area is the window
+// itself. A smaller window (a settings dialog's preview, a thumbnail) gets an area of the window's
+// shape that holds the display, and its picture is scaled down to fit, centred.
+#pragma once
+
+#include <QRect>
+#include <QSize>
+
+namespace kugidama {
+
+// The area the display, its drift, its home position and the panels lay themselves out on for a
+// window of `window` pixels: the window's own size when the display fits in it, else the smallest
+// area of the window's shape (to the pixel) that holds the display, no side beyond kMaxLayoutSide.
+QSize LayoutSizeFor(QSize window);
+
+// Where a picture of `layout` pixels stands in a window of `window` pixels: scaled down (never
+// up) to fit with its shape kept, centred. The whole window when the two sizes match.
+QRect FitInWindow(QSize layout, QSize window);
+
+// The window pixels that show `area` of the layout, given where the layout stands (`fitted`, as
+// FitInWindow gives it); one pixel more on each side when scaled, for the filter's reach.
+QRect LayoutToWindow(QRect area, QSize layout, QRect fitted);
+
+// A side the layout never exceeds, so that a window of absurd shape (1 x 10000) costs no more
+// than a large screen.
+constexpr int kMaxLayoutSide = 8192;
+
+}  // namespace kugidama
