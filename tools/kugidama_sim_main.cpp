@@ -1,16 +1,52 @@
-// kugidama-sim: runs the machine without a window and prints a tick-by-tick trace.
+// kugidama-sim: runs the machine without a window and prints a tick-by-tick trace, or, with
+// --stats, the odds sheet of the machine specs.
 #include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <vector>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "engine/random_generator.h"
 #include "tools/sim_options.h"
+#include "tools/sim_stats.h"
 #include "tools/sim_trace.h"
+
+namespace {
+
+bool StderrIsTerminal() {
+#ifdef _WIN32
+    return _isatty(_fileno(stderr)) != 0;
+#else
+    return isatty(fileno(stderr)) != 0;
+#endif
+}
+
+int RunStats(const std::vector<std::string_view>& args) {
+    const unsigned cores = std::thread::hardware_concurrency();
+    const std::optional<kugidama::StatsOptions> options =
+        kugidama::ParseStatsOptions(args, cores == 0 ? 1 : static_cast<int>(cores));
+    if (!options) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(kugidama::kStatsUsage.size()),
+                     kugidama::kStatsUsage.data());
+        return 2;
+    }
+    return kugidama::RunSimStats(*options, stdout, StderrIsTerminal() ? stderr : nullptr);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (kugidama::WantsStats(args)) {
+        return RunStats(args);
+    }
     const std::optional<kugidama::SimOptions> options = kugidama::ParseSimOptions(args);
     if (!options) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(kugidama::kSimUsage.size()),

@@ -1,0 +1,98 @@
+#include "tools/stats_options.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "odds_sheet/lottery_rules.h"
+#include "odds_sheet/played_days.h"
+
+namespace kugidama {
+
+namespace {
+
+constexpr int kMaxJobs = 256;
+
+// A whole decimal number in [min, max] and nothing else: no blanks, no sign, no hex.
+template <typename T>
+std::optional<T> ParseNumber(std::string_view text, T min, T max) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, 10);
+    if (text.empty() || text.front() == '-' || error != std::errc{} || stop != end || value < min ||
+        value > max) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool ApplyValue(std::string_view option, std::string_view value, StatsOptions& options) {
+    if (option == "--speck") {
+        if (value == "all") {
+            options.specks.assign(kMachineSpecks.begin(), kMachineSpecks.end());
+            return true;
+        }
+        const auto speck = ParseNumber<int>(value, 0, 255);
+        if (!speck || !LotteryRulesFor(static_cast<std::uint8_t>(*speck))) {
+            return false;
+        }
+        options.specks = {static_cast<std::uint8_t>(*speck)};
+        return true;
+    }
+    if (option == "--days") {
+        const auto days = ParseNumber<int>(value, 1, kMaxDays);
+        options.days = days.value_or(options.days);
+        return days.has_value();
+    }
+    if (option == "--seed") {
+        const auto seed = ParseNumber<std::uint32_t>(value, 0, UINT32_MAX);
+        options.seed = seed.value_or(options.seed);
+        return seed.has_value();
+    }
+    if (option == "--jobs") {
+        const auto jobs = ParseNumber<int>(value, 1, kMaxJobs);
+        options.jobs = jobs.value_or(options.jobs);
+        return jobs.has_value();
+    }
+    if (option == "--json" || option == "--plot") {
+        // A value that looks like the next option means this one's value is missing.
+        if (value.empty() || value.starts_with("--")) {
+            return false;
+        }
+        (option == "--json" ? options.jsonPath : options.plotPath) = std::string(value);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool WantsStats(std::span<const std::string_view> args) {
+    return std::find(args.begin(), args.end(), std::string_view("--stats")) != args.end();
+}
+
+std::optional<StatsOptions> ParseStatsOptions(std::span<const std::string_view> args,
+                                              int defaultJobs) {
+    StatsOptions options;
+    options.specks.assign(kMachineSpecks.begin(), kMachineSpecks.end());
+    options.jobs = std::clamp(defaultJobs, 1, kMaxJobs);
+    bool statsGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--stats") {
+            if (statsGiven) {
+                return std::nullopt;
+            }
+            statsGiven = true;
+            continue;
+        }
+        if (i + 1 >= args.size() || !ApplyValue(args[i], args[i + 1], options)) {
+            return std::nullopt;
+        }
+        ++i;
+    }
+    if (!statsGiven) {
+        return std::nullopt;
+    }
+    return options;
+}
+
+}  // namespace kugidama
