@@ -116,7 +116,14 @@ std::string CounterPanel(const SpecSheet& sheet, double top) {
         lastY = y;
     }
     out += "<path d=\"" + path + "\" fill=\"none\" stroke=\"#27ae60\" stroke-width=\"1.5\"/>\n";
-    out += Text(x0 + kPanelWidth / 2, y0 + 32, "spins of one day (cumulative big hits)", "middle");
+    // The long-run rate for comparison: spins times the exact hit probability.
+    const double rate = sheet.exact.hitProbability.ToDouble();
+    const double endSpins = std::min(xMax, yMax / rate);
+    out +=
+        Line(x0, y0, x0 + endSpins / xMax * kPanelWidth, y0 - endSpins * rate / yMax * kPanelHeight,
+             "stroke=\"#888\" stroke-dasharray=\"4 3\"");
+    out += Text(x0 + kPanelWidth / 2, y0 + 32,
+                "spins of one day: big hits so far (dashed: the long-run rate)", "middle");
     return out;
 }
 
