@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
     # build
     cmake ninja-build g++ ccache pkg-config
-    qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools
+    qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev clang-format
     # the fuzz targets and their corpus replay: clang with libFuzzer and the sanitizer runtimes
     clang libclang-rt-dev
@@ -21,6 +21,11 @@ packages=(
     xvfb x11-apps xauth imagemagick pulseaudio pulseaudio-utils sox
     # a key press on the virtual display, so a headless saver run ends as a viewer ends it
     xdotool
+    # a real screen-saver host for the host test
+    xscreensaver
+    # the Debian package and the checkers of what it installs: lintian, desktop entries,
+    # AppStream metainfo, XML
+    dpkg-dev debhelper lintian desktop-file-utils appstream libxml2-utils
 )
 
 missing=()
