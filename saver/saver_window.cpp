@@ -26,6 +26,7 @@
 #include "saver/display_fit.h"
 #include "saver/hit_history.h"
 #include "saver/hit_list_panel.h"
+#include "saver/monitor_cover.h"
 #include "saver/wave_sound_player.h"
 #include "shell/data_files.h"
 #include "shell/process_records.h"
@@ -200,6 +201,7 @@ QSize TSSaver::PlaceWindow() {
         setGeometry(primary->geometry());
     }
     setWindowState(Qt::WindowFullScreen);
+    fullScreen_ = true;
     return {};
 }
 
@@ -380,7 +382,25 @@ void TSSaver::ResetHigherHamariDigits() {
     infpanel_->ResetHigherHamariDigits();
 }
 
+void TSSaver::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!fullScreen_ || !covers_.empty() || closed_) {
+        return;
+    }
+    // The display plays on the primary monitor; the others go black.
+    const QScreen* own = QGuiApplication::primaryScreen();
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen != own) {
+            covers_.push_back(std::make_unique<MonitorCover>(screen, *this));
+            covers_.back()->show();
+        }
+    }
+}
+
 void TSSaver::closeEvent(QCloseEvent* event) {
+    for (const auto& cover : covers_) {
+        cover->hide();
+    }
     if (!closed_) {
         FormCloseQuery();
         event->accept();

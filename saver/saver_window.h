@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/engine_callouts.h"
 #include "engine/engine_state.h"
@@ -34,6 +35,7 @@ class Infpanel;
 class HitListPanel;
 class ReelStrip;
 class DisplayBuffer;
+class MonitorCover;
 
 // What a saver run takes from its surroundings; each has the real thing as its default, and tests
 // replace them.
@@ -108,6 +110,7 @@ class TSSaver : public QWidget, private EngineCallouts {
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;  // FormCloseQuery
+    void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -180,6 +183,9 @@ class TSSaver : public QWidget, private EngineCallouts {
     // Holds the information panel, never shown, while the picture is scaled: the panel is then
     // drawn into the scaled picture instead of standing unscaled over it.
     QWidget* offstage_ = nullptr;
+    // Full screen: the other monitors, black while the saver runs.
+    bool fullScreen_ = false;
+    std::vector<std::unique_ptr<MonitorCover>> covers_;
 };
 
 }  // namespace kugidama
