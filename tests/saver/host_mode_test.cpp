@@ -1,0 +1,575 @@
+// The real program as the Linux screen-saver hosts run it, on a virtual X server of its own: inside
+// a window the test makes itself (as xscreensaver, mate-screensaver and xsecurelock do), ended by
+// the host's signal or by the end of that window, always with the day's files saved; a preview-
+// sized window shows the whole display; full screen covers every monitor.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <xcb/xcb.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "tests/saver/test_application.h"
+
+namespace kugidama {
+namespace {
+
+// The grey the test's own windows are filled with, so that what the saver draws stands apart.
+constexpr std::uint32_t kParentGrey = 0x404040;
+
+// Polls `done` every 50 ms until it holds or `limitMs` passed.
+bool WaitFor(const std::function<bool()>& done, int limitMs) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > limitMs) {
+            return false;
+        }
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;  // 0xRRGGBB
+    std::uint32_t At(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
+    }
+    // Pixels that are neither black nor the test's grey: what the display put there.
+    int DrawnCount() const {
+        int count = 0;
+        for (const std::uint32_t pixel : pixels) {
+            count += pixel != 0 && pixel != kParentGrey;
+        }
+        return count;
+    }
+    // The smallest rectangle holding every drawn pixel; empty when there is none.
+    QRect DrawnBounds() const {
+        QRect bounds;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t pixel = At(x, y);
+                if (pixel != 0 && pixel != kParentGrey) {
+                    bounds |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        return bounds;
+    }
+};
+
+// A virtual X server with the given screens, and the test's own connection to it.
+class XServer {
+  public:
+    explicit XServer(const QStringList& screens) {
+        // Xvfb picks a free display number itself and writes it once it accepts connections.
+        // Its warnings go nowhere: a pipe nobody reads would fill up and stall the server. With
+        // -noreset it stays as it is when the last program leaves (a reset of a server with two
+        // screens can crash it).
+        server_.setStandardErrorFile(QProcess::nullDevice());
+        server_.start("Xvfb",
+                      QStringList{"-displayfd", "1", "-noreset", "-nolisten", "tcp"} + screens);
+        if (!server_.waitForStarted(5000)) {
+            return;
+        }
+        QByteArray announced;
+        QElapsedTimer waited;
+        waited.start();
+        while (!announced.contains('\n') && waited.elapsed() < 10000 &&
+               server_.state() == QProcess::Running) {
+            server_.waitForReadyRead(100);
+            announced += server_.readAllStandardOutput();
+        }
+        if (!announced.contains('\n')) {
+            return;
+        }
+        display_ = QString(":%1").arg(QString::fromLatin1(announced).trimmed());
+        connection_ = xcb_connect(display_.toLatin1().constData(), nullptr);
+        if (xcb_connection_has_error(connection_)) {
+            xcb_disconnect(connection_);
+            connection_ = nullptr;
+        }
+    }
+
+    ~XServer() {
+        if (connection_ != nullptr) {
+            xcb_disconnect(connection_);
+        }
+        if (server_.state() != QProcess::NotRunning) {
+            server_.terminate();
+            server_.waitForFinished(5000);
+        }
+    }
+
+    bool Up() const { return connection_ != nullptr; }
+    const QString& Display() const { return display_; }
+
+    xcb_screen_t* Screen(int number) {
+        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+        for (int i = 0; i < number && it.rem > 0; ++i) {
+            xcb_screen_next(&it);
+        }
+        return it.rem > 0 ? it.data : nullptr;
+    }
+
+    // A mapped grey window on screen 0, as a host makes one for its saver.
+    xcb_window_t MakeWindow(int width, int height) {
+        xcb_screen_t* screen = Screen(0);
+        const xcb_window_t window = xcb_generate_id(connection_);
+        const std::uint32_t values[] = {kParentGrey, 1};  // background, override-redirect
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, screen->root, 30, 20,
+                          static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+        xcb_map_window(connection_, window);
+        xcb_flush(connection_);
+        xcb_get_input_focus_reply_t* sync =
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
+        std::free(sync);
+        return window;
+    }
+
+    void DestroyWindow(xcb_window_t window) {
+        xcb_destroy_window(connection_, window);
+        xcb_flush(connection_);
+    }
+
+    // Gives a screen's background the test's grey, so that a black cover over it shows.
+    void PaintRootGrey(int screenNumber) {
+        xcb_screen_t* screen = Screen(screenNumber);
+        const std::uint32_t grey = kParentGrey;
+        xcb_change_window_attributes(connection_, screen->root, XCB_CW_BACK_PIXEL, &grey);
+        xcb_clear_area(connection_, 0, screen->root, 0, 0, 0, 0);
+        xcb_flush(connection_);
+    }
+
+    void MovePointer(int screenNumber, int x, int y) {
+        xcb_warp_pointer(connection_, XCB_NONE, Screen(screenNumber)->root, 0, 0, 0, 0,
+                         static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+        xcb_flush(connection_);
+    }
+
+    // What the window shows, its children included.
+    std::optional<Picture> Grab(xcb_window_t window) {
+        xcb_get_geometry_reply_t* geometry =
+            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr);
+        if (geometry == nullptr) {
+            return std::nullopt;
+        }
+        Picture picture{geometry->width, geometry->height, {}};
+        std::free(geometry);
+        xcb_get_image_reply_t* image =
+            xcb_get_image_reply(connection_,
+                                xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
+                                              static_cast<std::uint16_t>(picture.width),
+                                              static_cast<std::uint16_t>(picture.height), ~0u),
+                                nullptr);
+        if (image == nullptr) {
+            return std::nullopt;
+        }
+        const auto* data = reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(image));
+        const std::size_t count =
+            static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
+        if (static_cast<std::size_t>(xcb_get_image_data_length(image)) >= count * 4) {
+            picture.pixels.assign(data, data + count);
+            for (std::uint32_t& pixel : picture.pixels) {
+                pixel &= 0xFFFFFFu;
+            }
+        }
+        std::free(image);
+        if (picture.pixels.empty()) {
+            return std::nullopt;
+        }
+        return picture;
+    }
+
+    // Whether a top-level window of that name is mapped on screen 0.
+    bool ShowsWindowNamed(const QByteArray& name) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(
+            connection_, xcb_query_tree(connection_, Screen(0)->root), nullptr);
+        if (tree == nullptr) {
+            return false;
+        }
+        bool found = false;
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
+            xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+                connection_, xcb_get_window_attributes(connection_, children[i]), nullptr);
+            const bool viewable =
+                attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+            std::free(attributes);
+            if (!viewable) {
+                continue;
+            }
+            xcb_get_property_reply_t* property =
+                xcb_get_property_reply(connection_,
+                                       xcb_get_property(connection_, 0, children[i],
+                                                        XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 0, 256),
+                                       nullptr);
+            if (property != nullptr) {
+                const QByteArray value(static_cast<const char*>(xcb_get_property_value(property)),
+                                       xcb_get_property_value_length(property));
+                found = value == name;
+                std::free(property);
+            }
+        }
+        std::free(tree);
+        return found;
+    }
+
+  private:
+    QProcess server_;
+    QString display_;
+    xcb_connection_t* connection_ = nullptr;
+};
+
+// The saver program with a data directory of its own, holding a settings file with theme 1, no
+// date yet and `settings`: by default the information panel on, so that the close writes the
+// day's state.
+class SaverProgram {
+  public:
+    explicit SaverProgram(const QString& display, const QByteArray& settings = "dispinf=1\r\n") {
+        environment_ = QProcessEnvironment::systemEnvironment();
+        environment_.insert("DISPLAY", display);
+        environment_.insert("QT_QPA_PLATFORM", "xcb");
+        environment_.insert("KUGIDAMA_DIR", dir_.path());
+        environment_.insert("KUGIDAMA_SEED", "4242");
+        environment_.remove("XSCREENSAVER_WINDOW");
+        // A sanitizer build must not fail the run over what system libraries keep at exit.
+        if (!environment_.contains("LSAN_OPTIONS")) {
+            environment_.insert("LSAN_OPTIONS",
+                                "suppressions=" KUGIDAMA_LEAK_SUPPRESSIONS ":print_suppressions=0");
+        }
+        QFile ini(dir_.filePath("KUGIDAMA.INI"));
+        if (ini.open(QIODevice::WriteOnly)) {
+            ini.write("[KUGIDAMA-CONFIG]\r\ndigital=1\r\n" + settings);
+        }
+    }
+
+    ~SaverProgram() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+
+    void SetWindowVariable(const QString& value) {
+        environment_.insert("XSCREENSAVER_WINDOW", value);
+    }
+    void WriteDataFile(const QString& name, const QByteArray& bytes) {
+        QFile file(dir_.filePath(name));
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(bytes);
+        }
+    }
+
+    bool Start(const QStringList& arguments) {
+        process_.setProcessEnvironment(environment_);
+        // Into a file: a pipe is only read while the test waits on the process.
+        process_.setStandardErrorFile(dir_.filePath("stderr.txt"));
+        process_.start(KUGIDAMA_PROGRAM, arguments);
+        return process_.waitForStarted(10000);
+    }
+    bool Running() const { return process_.state() == QProcess::Running; }
+    void Signal(int number) { ::kill(static_cast<pid_t>(process_.processId()), number); }
+
+    // Waits for the end; a process that does not end hangs its host, so the wait is generous
+    // only to stay clear of a busy machine's delays. Gives how long it took.
+    std::optional<qint64> WaitForEnd() {
+        QElapsedTimer waited;
+        waited.start();
+        if (!process_.waitForFinished(15000)) {
+            return std::nullopt;
+        }
+        return waited.elapsed();
+    }
+    bool EndedCleanly() const {
+        return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+    }
+    QByteArray ErrorOutput() const {
+        QFile file(dir_.filePath("stderr.txt"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The close wrote the day's state: the date of today and the history file.
+    bool SavedTheDay() const {
+        QFile ini(dir_.filePath("KUGIDAMA.INI"));
+        if (!ini.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        const QByteArray text = ini.readAll();
+        const qsizetype date = text.indexOf("\r\ndate=");
+        return date >= 0 && text.mid(date + 7, 1) != "\r" &&
+               QFile::exists(dir_.filePath("KUGIDAMA.DAT"));
+    }
+
+  private:
+    QTemporaryDir dir_;
+    QProcessEnvironment environment_;
+    QProcess process_;
+};
+
+bool Installed(const char* program) {
+    return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
+}
+
+class HostModeOnXServer : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testing::EnsureApplication();
+        if (!Installed("Xvfb")) {
+            GTEST_SKIP() << "Xvfb is not installed; the host mode is not tried on X here";
+        }
+    }
+};
+
+QString Hex(xcb_window_t window) {
+    return "0x" + QString::number(window, 16);
+}
+
+// How each host starts the saver and ends it, and the two modes of the program's own switches.
+TEST_F(HostModeOnXServer, EachModeEndsOnTheFirstSignalWithTheDaySaved) {
+    XServer x({"-screen", "0", "1024x768x24"});
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    enum class Id { kNone, kHex, kDecimal };
+    const struct {
+        const char* host;
+        QStringList arguments;
+        Id argumentId;  // appended to the arguments
+        std::optional<Id> variable;
+        int signal;
+    } cases[] = {
+        {"xscreensaver", {"-root"}, Id::kNone, Id::kHex, SIGTERM},
+        {"xsecurelock", {"-root"}, Id::kNone, Id::kDecimal, SIGUSR1},
+        {"mate-screensaver", {}, Id::kNone, Id::kHex, SIGTERM},
+        {"xscreensaver's preview", {"--window-id"}, Id::kHex, std::nullopt, SIGINT},
+        {"window mode", {"/s"}, Id::kDecimal, std::nullopt, SIGTERM},
+        {"window mode, hangup", {"/s"}, Id::kDecimal, std::nullopt, SIGHUP},
+        {"full screen", {"/s"}, Id::kNone, std::nullopt, SIGTERM},
+        {"root window", {"-root"}, Id::kNone, std::nullopt, SIGTERM},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.host);
+        const bool inWindow = c.argumentId != Id::kNone || c.variable.has_value();
+        const xcb_window_t parent = inWindow ? x.MakeWindow(640, 400) : 0;
+        const auto idText = [parent](Id id) {
+            return id == Id::kHex ? Hex(parent) : QString::number(parent);
+        };
+        SaverProgram saver(x.Display());
+        QStringList arguments = c.arguments;
+        if (c.argumentId != Id::kNone) {
+            arguments << idText(c.argumentId);
+        }
+        if (c.variable) {
+            saver.SetWindowVariable(idText(*c.variable));
+        }
+        ASSERT_TRUE(saver.Start(arguments));
+        // Running once the display is drawn: in the window, or on the screen.
+        const xcb_window_t watched = inWindow ? parent : x.Screen(0)->root;
+        std::optional<Picture> shown;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                shown = x.Grab(watched);
+                return !saver.Running() || (shown && shown->DrawnCount() > 5000);
+            },
+            20000));
+        ASSERT_TRUE(saver.Running()) << saver.ErrorOutput().constData();
+        if (inWindow) {
+            // The saver fills the window: none of the window's own grey is left.
+            EXPECT_EQ(shown->At(0, 0), 0u);
+            EXPECT_EQ(shown->At(shown->width - 1, shown->height - 1), 0u);
+        }
+
+        saver.Signal(c.signal);
+        const std::optional<qint64> took = saver.WaitForEnd();
+        ASSERT_TRUE(took) << "the saver lived on after the signal";
+        RecordProperty(std::string(c.host) + " ms", static_cast<int>(*took));
+        EXPECT_TRUE(saver.EndedCleanly()) << saver.ErrorOutput().constData();
+        EXPECT_TRUE(saver.SavedTheDay());
+        if (parent != 0) {
+            x.DestroyWindow(parent);
+        }
+    }
+}
+
+TEST_F(HostModeOnXServer, EndsWithTheHostsWindow) {
+    XServer x({"-screen", "0", "1024x768x24"});
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    for (const char* mode : {"--window-id", "/s"}) {
+        SCOPED_TRACE(mode);
+        const xcb_window_t parent = x.MakeWindow(640, 400);
+        SaverProgram saver(x.Display());
+        ASSERT_TRUE(
+            saver.Start({mode, QString(mode) == "/s" ? QString::number(parent) : Hex(parent)}));
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                const auto shown = x.Grab(parent);
+                return !saver.Running() || (shown && shown->DrawnCount() > 5000);
+            },
+            20000));
+        ASSERT_TRUE(saver.Running()) << saver.ErrorOutput().constData();
+        x.DestroyWindow(parent);
+        ASSERT_TRUE(saver.WaitForEnd()) << "the saver outlived its window";
+        EXPECT_TRUE(saver.EndedCleanly()) << saver.ErrorOutput().constData();
+        EXPECT_TRUE(saver.SavedTheDay());
+    }
+}
+
+TEST_F(HostModeOnXServer, AWindowThatIsNotThereIsReported) {
+    XServer x({"-screen", "0", "1024x768x24"});
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    const xcb_window_t gone = x.MakeWindow(100, 100);
+    x.DestroyWindow(gone);
+    for (const QStringList& arguments :
+         {QStringList{"--window-id", Hex(gone)}, QStringList{"/s", QString::number(gone)}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        SaverProgram saver(x.Display());
+        ASSERT_TRUE(saver.Start(arguments));
+        ASSERT_TRUE(saver.WaitForEnd());
+        EXPECT_FALSE(saver.EndedCleanly());
+        EXPECT_TRUE(saver.ErrorOutput().contains("does not exist"));
+    }
+}
+
+// xscreensaver's settings preview is 725 x 407, mate's 480 x 300; a thumbnail may be smaller than
+// the display, which then shows scaled down.
+TEST_F(HostModeOnXServer, PreviewSizedWindowsShowTheWholeDisplay) {
+    XServer x({"-screen", "0", "1024x768x24"});
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    const struct {
+        QSize window;
+        QSize smallest;  // of the drawn area: the reels and their frame, a little less at most
+        QSize largest;   // the display at its scale
+    } cases[] = {
+        {{725, 407}, {400, 140}, {480, 184}},
+        {{480, 300}, {400, 140}, {480, 184}},
+        {{240, 150}, {200, 70}, {240, 92}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("%1x%2").arg(c.window.width()).arg(c.window.height()).toStdString());
+        const xcb_window_t parent = x.MakeWindow(c.window.width(), c.window.height());
+        // Without the information panel, what is drawn is the display alone.
+        SaverProgram saver(x.Display(), "dispinf=0\r\n");
+        saver.SetWindowVariable(Hex(parent));
+        ASSERT_TRUE(saver.Start({"-root"}));
+        std::optional<Picture> shown;
+        const auto wholeDisplay = [&] {
+            const QRect drawn = shown ? shown->DrawnBounds() : QRect();
+            return drawn.width() >= c.smallest.width() && drawn.height() >= c.smallest.height();
+        };
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                shown = x.Grab(parent);
+                return !saver.Running() || wholeDisplay();
+            },
+            20000))
+            << "only part of the display was seen";
+        ASSERT_TRUE(saver.Running()) << saver.ErrorOutput().constData();
+        const QRect drawn = shown->DrawnBounds();
+        EXPECT_LE(drawn.width(), c.largest.width());
+        EXPECT_LE(drawn.height(), c.largest.height());
+        saver.Signal(SIGTERM);
+        ASSERT_TRUE(saver.WaitForEnd());
+        x.DestroyWindow(parent);
+    }
+}
+
+// With sound on and a sound file that cannot be read, the start-up reports an error. Full screen
+// that is a box, which must not hold off the host's signal; in a host's window it goes to stderr.
+TEST_F(HostModeOnXServer, AnErrorAtStartUpDoesNotHoldOffTheSignal) {
+    XServer x({"-screen", "0", "1024x768x24"});
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    for (const bool host : {false, true}) {
+        SCOPED_TRACE(host ? "host's window" : "full screen");
+        SaverProgram saver(x.Display(), "dispinf=1\r\nsound=1\r\nsoundreach=1\r\nsoundfever=1\r\n");
+        saver.WriteDataFile("KUGIDAMA_REACH.WAV", "this is no sound");
+        const xcb_window_t parent = host ? x.MakeWindow(640, 400) : 0;
+        if (host) {
+            saver.SetWindowVariable(Hex(parent));
+        }
+        ASSERT_TRUE(saver.Start(host ? QStringList{"-root"} : QStringList{"/s"}));
+        QByteArray errors;
+        if (host) {
+            ASSERT_TRUE(WaitFor(
+                [&] {
+                    const auto shown = x.Grab(parent);
+                    return !saver.Running() || (shown && shown->DrawnCount() > 5000);
+                },
+                20000));
+            ASSERT_TRUE(WaitFor(
+                [&] {
+                    errors = saver.ErrorOutput();
+                    return errors.contains("KUGIDAMA_REACH.WAV");
+                },
+                5000));
+            EXPECT_TRUE(errors.contains("KUGIDAMA_REACH.WAV")) << errors.constData();
+            EXPECT_FALSE(x.ShowsWindowNamed("kugidama"));
+        } else {
+            ASSERT_TRUE(
+                WaitFor([&] { return !saver.Running() || x.ShowsWindowNamed("kugidama"); }, 20000))
+                << "no error box came up";
+        }
+        ASSERT_TRUE(saver.Running()) << errors.constData() << saver.ErrorOutput().constData();
+        saver.Signal(SIGTERM);
+        ASSERT_TRUE(saver.WaitForEnd()) << "the signal waited behind the box";
+        EXPECT_TRUE(saver.EndedCleanly()) << saver.ErrorOutput().constData();
+        if (parent != 0) {
+            x.DestroyWindow(parent);
+        }
+    }
+}
+
+// Two monitors as two screens of one server: the display plays on the first, the second goes
+// black, and moving the pointer there ends the saver as a move on the first would.
+TEST_F(HostModeOnXServer, FullScreenCoversEveryMonitor) {
+    XServer x({"-screen", "0", "800x600x24", "-screen", "1", "640x480x24"});
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    ASSERT_NE(x.Screen(1), nullptr);
+    x.PaintRootGrey(1);
+    SaverProgram saver(x.Display());
+    ASSERT_TRUE(saver.Start({"/s"}));
+    const auto covered = [&] {
+        const auto second = x.Grab(x.Screen(1)->root);
+        if (!second) {
+            return false;
+        }
+        for (const std::uint32_t pixel : second->pixels) {
+            if (pixel != 0) {
+                return false;
+            }
+        }
+        return true;
+    };
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const auto first = x.Grab(x.Screen(0)->root);
+            return !saver.Running() || (first && first->DrawnCount() > 5000 && covered());
+        },
+        20000))
+        << "the display or the black cover never came";
+    ASSERT_TRUE(saver.Running()) << saver.ErrorOutput().constData();
+
+    // The first move only tells where the pointer rests; the ones after it end the run.
+    for (int step = 0; step < 20 && saver.Running(); ++step) {
+        x.MovePointer(1, 100 + 10 * step, 100 + 5 * step);
+        QThread::msleep(150);
+    }
+    ASSERT_TRUE(saver.WaitForEnd()) << "moving on the second monitor did not end the saver";
+    EXPECT_TRUE(saver.EndedCleanly()) << saver.ErrorOutput().constData();
+    EXPECT_TRUE(saver.SavedTheDay());
+}
+
+}  // namespace
+}  // namespace kugidama
