@@ -73,12 +73,23 @@ int RunSaver(QApplication& app) {
     // program's window is no top-level window whose close would end the UI loop by itself).
     QObject::connect(saver.get(), &TSSaver::Finished, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    int status = 0;
     if (terminationRequested) {
         // Asked to end while the start-up still had a box open.
         saver->EndRun();
-        return 0;
+    } else {
+        status = RunMainWindow(app, *saver);
     }
-    return RunMainWindow(app, *saver);
+#ifdef Q_OS_LINUX
+    // The close has saved everything. A host waits for the process to be gone (mate-screensaver
+    // keeps the desktop black until then), and tearing down Qt's font and window-system state
+    // took up to two seconds on a loaded machine: the process ends here instead.
+    ShellShutdown();
+    std::fflush(nullptr);
+    std::_Exit(status);
+#else
+    return status;
+#endif
 }
 
 int RunEntrySequence(int& argc, char** argv) {

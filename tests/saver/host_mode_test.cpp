@@ -265,6 +265,7 @@ class SaverProgram {
         }
     }
 
+    QString DataPath() const { return dir_.path(); }
     void SetWindowVariable(const QString& value) {
         environment_.insert("XSCREENSAVER_WINDOW", value);
     }
@@ -529,6 +530,26 @@ TEST_F(HostModeOnXServer, AnErrorAtStartUpDoesNotHoldOffTheSignal) {
             x.DestroyWindow(parent);
         }
     }
+}
+
+// A close asked for by the host that cannot write the history file reports it on stderr and ends:
+// nobody is there to answer a box.
+TEST_F(HostModeOnXServer, AnErrorAtTheCloseDoesNotHoldOffTheEnd) {
+    XServer x({"-screen", "0", "1024x768x24"});
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    SaverProgram saver(x.Display());
+    ASSERT_TRUE(QDir(saver.DataPath()).mkdir("KUGIDAMA.DAT"));  // no file can be written there
+    ASSERT_TRUE(saver.Start({"/s"}));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const auto shown = x.Grab(x.Screen(0)->root);
+            return !saver.Running() || (shown && shown->DrawnCount() > 5000);
+        },
+        20000));
+    ASSERT_TRUE(saver.Running()) << saver.ErrorOutput().constData();
+    saver.Signal(SIGTERM);
+    ASSERT_TRUE(saver.WaitForEnd()) << "the end waited behind a box";
+    EXPECT_TRUE(saver.ErrorOutput().contains("KUGIDAMA.DAT")) << saver.ErrorOutput().constData();
 }
 
 // Two monitors as two screens of one server: the display plays on the first, the second goes
