@@ -11,13 +11,15 @@ namespace kugidama {
 
 MonitorCover::MonitorCover(QScreen* screen, TSSaver& saver) : QWidget(nullptr), saver_(saver) {
     setWindowTitle(QStringLiteral("SSaver"));
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // The saver window keeps the activation and the keyboard focus (its list panel needs them);
+    // the cover only takes what reaches it, e.g. keys while the pointer rests over it.
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                   Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
-    // The saver window keeps the activation; the cover only takes what reaches it.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::BlankCursor);
     setScreen(screen);
     setGeometry(screen->geometry());
