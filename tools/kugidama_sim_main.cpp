@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -47,10 +48,11 @@ int main(int argc, char** argv) {
     if (kugidama::WantsStats(args)) {
         return RunStats(args);
     }
-    const std::optional<kugidama::SimOptions> options = kugidama::ParseSimOptions(args);
+    std::string problem;
+    const std::optional<kugidama::SimOptions> options = kugidama::ParseSimOptions(args, &problem);
     if (!options) {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(kugidama::kSimUsage.size()),
-                     kugidama::kSimUsage.data());
+        std::fprintf(stderr, "kugidama-sim: %s\n%.*s\n", problem.c_str(),
+                     static_cast<int>(kugidama::kSimUsage.size()), kugidama::kSimUsage.data());
         return 2;
     }
     const std::uint32_t seed =

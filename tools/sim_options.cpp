@@ -1,6 +1,8 @@
 #include "tools/sim_options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <limits>
 
 namespace kugidama {
@@ -73,6 +75,14 @@ bool ParseScreen(std::string_view text, SimOptions& options) {
     return true;
 }
 
+constexpr std::string_view kValueOptions[] = {"--speck",    "--seed",   "--kakuhen",
+                                              "--counters", "--screen", "--ticks"};
+
+bool TakesValue(std::string_view option) {
+    return std::find(std::begin(kValueOptions), std::end(kValueOptions), option) !=
+           std::end(kValueOptions);
+}
+
 bool ApplyValue(std::string_view option, std::string_view value, SimOptions& options,
                 bool& ticksGiven) {
     if (option == "--speck") {
@@ -112,7 +122,14 @@ bool ApplyValue(std::string_view option, std::string_view value, SimOptions& opt
 
 }  // namespace
 
-std::optional<SimOptions> ParseSimOptions(std::span<const std::string_view> args) {
+std::optional<SimOptions> ParseSimOptions(std::span<const std::string_view> args,
+                                          std::string* problem) {
+    const auto refuse = [problem](std::string text) -> std::optional<SimOptions> {
+        if (problem != nullptr) {
+            *problem = std::move(text);
+        }
+        return std::nullopt;
+    };
     SimOptions options;
     bool ticksGiven = false;
     bool traceGiven = false;
@@ -122,13 +139,23 @@ std::optional<SimOptions> ParseSimOptions(std::span<const std::string_view> args
             traceGiven = true;
             continue;
         }
-        if (i + 1 >= args.size() || !ApplyValue(option, args[i + 1], options, ticksGiven)) {
-            return std::nullopt;
+        if (!TakesValue(option)) {
+            return refuse("unknown argument '" + std::string(option) + "'");
+        }
+        if (i + 1 >= args.size()) {
+            return refuse(std::string(option) + " needs a value");
+        }
+        if (!ApplyValue(option, args[i + 1], options, ticksGiven)) {
+            return refuse("bad value '" + std::string(args[i + 1]) + "' for " +
+                          std::string(option));
         }
         ++i;
     }
-    if (!ticksGiven || !traceGiven) {
-        return std::nullopt;
+    if (!ticksGiven) {
+        return refuse("--ticks is missing");
+    }
+    if (!traceGiven) {
+        return refuse("--trace is missing");
     }
     return options;
 }

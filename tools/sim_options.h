@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace kugidama {
@@ -25,7 +26,9 @@ struct SimOptions {
 };
 
 // The arguments after the program name. Nothing when any of them is unknown, lacks its value or
-// holds a malformed or out-of-range number, or when --ticks or --trace is missing.
-std::optional<SimOptions> ParseSimOptions(std::span<const std::string_view> args);
+// holds a malformed or out-of-range number, or when --ticks or --trace is missing; `problem`, when
+// given, then says which argument it was (e.g. "bad value '256' for --speck").
+std::optional<SimOptions> ParseSimOptions(std::span<const std::string_view> args,
+                                          std::string* problem = nullptr);
 
 }  // namespace kugidama

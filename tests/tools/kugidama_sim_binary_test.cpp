@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -52,13 +53,20 @@ const char* const kUsage =
     "usage: kugidama-sim [--speck N] [--seed S] [--kakuhen 0|1] [--counters F,H,A] "
     "[--screen WxH] --ticks T --trace\n";
 
-TEST(KugidamaSim, BadArgumentsPrintUsageAndExitTwo) {
-    for (const char* args : {"", "--trace", "--ticks 10", "--ticks ten --trace",
-                             "--ticks 10 --trace --colour 3", "--ticks 10 --trace --screen 800"}) {
+TEST(KugidamaSim, BadArgumentsAreNamedBeforeTheUsageAndExitTwo) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "--ticks is missing"},
+        {"--trace", "--ticks is missing"},
+        {"--ticks 10", "--trace is missing"},
+        {"--ticks ten --trace", "bad value 'ten' for --ticks"},
+        {"--ticks 10 --trace --colour 3", "unknown argument '--colour'"},
+        {"--ticks 10 --trace --screen 800", "bad value '800' for --screen"},
+    };
+    for (const auto& [args, problem] : cases) {
         const SimRun run = RunSim(args);
         EXPECT_EQ(run.exitStatus, 2) << args;
         EXPECT_EQ(run.out, "") << args;
-        EXPECT_EQ(run.err, kUsage) << args;
+        EXPECT_EQ(run.err, std::string("kugidama-sim: ") + problem + "\n" + kUsage) << args;
     }
 }
 

@@ -42,44 +42,53 @@ TEST(SimOptions, EveryOptionInAnyOrder) {
     EXPECT_EQ(options->ticks, 0u);
 }
 
-TEST(SimOptions, RejectsBadArguments) {
-    const std::vector<std::vector<std::string_view>> bad = {
-        {},
-        {"--trace"},                               // --ticks missing
-        {"--ticks", "5"},                          // --trace missing
-        {"--ticks", "--trace"},                    // value missing
-        {"--ticks", "5", "--trace", "--speck"},    // value missing at the end
-        {"--ticks", "5", "--trace", "--verbose"},  // unknown option
-        {"--ticks", "5", "--trace", "extra"},      // stray argument
-        {"--ticks", "5", "--trace", "--ticks=5"},  // only the spaced form
-        {"--ticks", "-5", "--trace"},
-        {"--ticks", "1.5", "--trace"},
-        {"--ticks", "", "--trace"},
-        {"--ticks", " 5", "--trace"},
-        {"--ticks", "+5", "--trace"},
-        {"--ticks", "0x10", "--trace"},
-        {"--ticks", "5", "--trace", "--speck", "256"},
-        {"--ticks", "5", "--trace", "--speck", "-1"},
-        {"--ticks", "5", "--trace", "--seed", "4294967296"},
-        {"--ticks", "5", "--trace", "--seed", "-1"},
-        {"--ticks", "5", "--trace", "--kakuhen", "2"},
-        {"--ticks", "5", "--trace", "--kakuhen", "yes"},
-        {"--ticks", "5", "--trace", "--counters", "1,2"},
-        {"--ticks", "5", "--trace", "--counters", "1,2,3,4"},
-        {"--ticks", "5", "--trace", "--counters", "1,,3"},
-        {"--ticks", "5", "--trace", "--counters", "1,2,2147483648"},
-        {"--ticks", "5", "--trace", "--screen", "1024"},
-        {"--ticks", "5", "--trace", "--screen", "1024x"},
-        {"--ticks", "5", "--trace", "--screen", "0x768"},
-        {"--ticks", "5", "--trace", "--screen", "1024X768"},
-        {"--ticks", "5", "--trace", "--screen", "1024x768x2"},
+TEST(SimOptions, RejectsBadArgumentsAndNamesThem) {
+    struct Case {
+        std::vector<std::string_view> args;
+        const char* problem;
     };
-    for (const auto& args : bad) {
+    const Case bad[] = {
+        {{}, "--ticks is missing"},
+        {{"--trace"}, "--ticks is missing"},
+        {{"--ticks", "5"}, "--trace is missing"},
+        {{"--ticks", "--trace"}, "bad value '--trace' for --ticks"},
+        {{"--ticks", "5", "--trace", "--speck"}, "--speck needs a value"},
+        {{"--ticks", "5", "--trace", "--verbose"}, "unknown argument '--verbose'"},
+        {{"--ticks", "5", "--trace", "extra"}, "unknown argument 'extra'"},
+        {{"--ticks", "5", "--trace", "--ticks=5"}, "unknown argument '--ticks=5'"},
+        {{"--ticks", "-5", "--trace"}, "bad value '-5' for --ticks"},
+        {{"--ticks", "1.5", "--trace"}, "bad value '1.5' for --ticks"},
+        {{"--ticks", "", "--trace"}, "bad value '' for --ticks"},
+        {{"--ticks", " 5", "--trace"}, "bad value ' 5' for --ticks"},
+        {{"--ticks", "+5", "--trace"}, "bad value '+5' for --ticks"},
+        {{"--ticks", "0x10", "--trace"}, "bad value '0x10' for --ticks"},
+        {{"--ticks", "5", "--trace", "--speck", "256"}, "bad value '256' for --speck"},
+        {{"--ticks", "5", "--trace", "--speck", "-1"}, "bad value '-1' for --speck"},
+        {{"--ticks", "5", "--trace", "--seed", "4294967296"}, "bad value '4294967296' for --seed"},
+        {{"--ticks", "5", "--trace", "--seed", "-1"}, "bad value '-1' for --seed"},
+        {{"--ticks", "5", "--trace", "--kakuhen", "2"}, "bad value '2' for --kakuhen"},
+        {{"--ticks", "5", "--trace", "--kakuhen", "yes"}, "bad value 'yes' for --kakuhen"},
+        {{"--ticks", "5", "--trace", "--counters", "1,2"}, "bad value '1,2' for --counters"},
+        {{"--ticks", "5", "--trace", "--counters", "1,2,3,4"},
+         "bad value '1,2,3,4' for --counters"},
+        {{"--ticks", "5", "--trace", "--counters", "1,,3"}, "bad value '1,,3' for --counters"},
+        {{"--ticks", "5", "--trace", "--counters", "1,2,2147483648"},
+         "bad value '1,2,2147483648' for --counters"},
+        {{"--ticks", "5", "--trace", "--screen", "1024"}, "bad value '1024' for --screen"},
+        {{"--ticks", "5", "--trace", "--screen", "1024x"}, "bad value '1024x' for --screen"},
+        {{"--ticks", "5", "--trace", "--screen", "0x768"}, "bad value '0x768' for --screen"},
+        {{"--ticks", "5", "--trace", "--screen", "1024X768"}, "bad value '1024X768' for --screen"},
+        {{"--ticks", "5", "--trace", "--screen", "1024x768x2"},
+         "bad value '1024x768x2' for --screen"},
+    };
+    for (const Case& c : bad) {
         std::string line;
-        for (std::string_view a : args) {
+        for (std::string_view a : c.args) {
             line += "[" + std::string(a) + "] ";
         }
-        EXPECT_FALSE(Parse(args)) << line;
+        std::string problem;
+        EXPECT_FALSE(ParseSimOptions(c.args, &problem)) << line;
+        EXPECT_EQ(problem, c.problem) << line;
     }
 }
 
