@@ -14,6 +14,7 @@
 #include <unistd.h>
 #endif
 
+#include "shell/data_file_reading.h"
 #include "shell/program_error.h"
 
 namespace kugidama {
@@ -164,24 +165,25 @@ void ParseHitHistory(const QByteArray& bytes, HitHistory& history) {
 
 void LoadHitHistory(HitHistory& history, const QString& path, int allcount) {
     history.count = 0;
-    const QFileInfo info(path);
-    if (allcount <= 0 || !info.exists() || info.isDir()) {
+    if (allcount <= 0) {
         return;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Fail("を読み込めません", path, file.errorString());
+    const DataFileRead read = ReadDataFile(path, kHistoryFileSizeLimit);
+    if (read.outcome == DataFileRead::Outcome::kRefused) {
+        Fail("を読み込めません", path, read.reason);
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        Fail("を読み込めません", path, file.errorString());
-    }
-    ParseHitHistory(bytes, history);
+    ParseHitHistory(read.bytes, history);
 }
 
 void SaveHitHistory(const HitHistory& history, const QString& path) {
+    // Replacing goes by renaming a new file over the old name; a device or a pipe there (or where
+    // a link there leads) would be swapped for a plain file.
+    const QFileInfo existing(path);
+    if (existing.exists() && !existing.isFile()) {
+        Fail("に書き込めません", path, NotARegularFileReason());
+    }
     // The data directory may not exist yet on a first run.
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    QDir().mkpath(existing.absolutePath());
     QByteArray bytes;
     for (int i = 0; i < history.count; ++i) {
         const std::string& line = history.lines[static_cast<std::size_t>(i)];

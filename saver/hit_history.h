@@ -35,8 +35,8 @@ bool AddHitLine(HitHistory& history, std::string line);
 
 // Empties the list, then reads the history file into it when the file is there and the day has
 // counted spins already (a new day starts with allcount 0, so an earlier day's file is never read).
-// Lines beyond the list's capacity are ignored. Throws ProgramError with the system's reason when
-// the file is there but cannot be read.
+// Lines beyond the list's capacity are ignored. Throws ProgramError with the reason when something
+// is there but cannot be read: no regular file, unreadable, or far larger than any history.
 void LoadHitHistory(HitHistory& history, const QString& path, int allcount);
 
 // Splits the bytes of a history file into lines: a line runs up to its CR, an LF right after the
@@ -46,7 +46,7 @@ void ParseHitHistory(const QByteArray& bytes, HitHistory& history);
 
 // Replaces the history file with the lines in use, each followed by CR LF. The file is replaced in
 // one step, so a failed write leaves the previous file as it was. Throws ProgramError with the
-// system's reason.
+// reason; something there that is not a regular file (a device, a pipe) is never replaced.
 void SaveHitHistory(const HitHistory& history, const QString& path);
 
 // A line as the list box shows it.

@@ -1,6 +1,7 @@
 #include "saver/saver_window.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include "platform/error_box.h"
 #include "platform/foreign_window.h"
 #include "platform/screen_metrics.h"
+#include "saver/day_text.h"
 #include "saver/display_fit.h"
 #include "saver/hit_history.h"
 #include "saver/hit_list_panel.h"
@@ -116,7 +118,16 @@ TSSaver::TSSaver(ProcessRecords& records, SaverOptions options)
     const QSize placed = PlaceWindow();
     platform::ShowCursor(false);
     ApplyCursor();
-    LoadOrDefaultSettings(records_.settings);
+    QString settingsError;
+    try {
+        LoadOrDefaultSettings(records_.settings);
+    } catch (const ProgramError& error) {
+        // The run goes on with the defaults, but those say nothing of the day: the history file
+        // was written for counters this run never saw, so it must stay as it is.
+        settingsUnread_ = true;
+        historyUnread_ = true;
+        settingsError = QString::fromUtf8(error.what());
+    }
     QSize window = options_.screenSize;
     if (!window.isValid()) {
         window = placed.isValid() ? placed : platform::ScreenSize();
@@ -143,6 +154,10 @@ TSSaver::TSSaver(ProcessRecords& records, SaverOptions options)
     timer0_.start();
 
     historyPath_ = HistoryPath();
+    // Shown once the window is complete: the box runs an event loop of its own.
+    if (!settingsError.isEmpty()) {
+        ReportError(settingsError);
+    }
     try {
         sounds_.SetUpSounds(records_.settings, ReachSoundPath(), FeverSoundPath());
     } catch (const ProgramError& error) {
@@ -225,14 +240,13 @@ void TSSaver::Timer0Timer() {
     engine_.HomeOrigin = HomeOriginFor(screenWidth_, screenHeight_);
 
     // A new day, as the system writes dates: the counters and the mode start again.
-    const std::string today =
-        QLocale::system().toString(Now().date(), QLocale::ShortFormat).toStdString();
-    if (today != settings.date) {
+    const QDate today = Now().date();
+    if (!DateTextNamesDay(settings.date, today, QLocale::system())) {
         settings.kakustatus = false;
         settings.fevercount = 0;
         settings.hamaricount = 0;
         settings.allcount = 0;
-        settings.date = today;
+        settings.date = ShortDateText(today, QLocale::system());
     }
 
     infpanel_->ShareOnesPictures();
@@ -245,13 +259,16 @@ void TSSaver::Timer0Timer() {
     ComposeReels(engine_);
     DrawDisplay();
 
-    try {
-        LoadHitHistory(records_.hitHistory, historyPath_, settings.allcount);
-    } catch (const ProgramError& error) {
-        // The run goes on with an empty list.
-        ReportError(QString::fromUtf8(error.what()));
-        if (closed_) {
-            return;  // ended while the error was shown
+    if (!historyUnread_) {
+        try {
+            LoadHitHistory(records_.hitHistory, historyPath_, settings.allcount);
+        } catch (const ProgramError& error) {
+            // The run goes on with an empty list, and the file keeps the lines it could not give.
+            historyUnread_ = true;
+            ReportError(QString::fromUtf8(error.what()));
+            if (closed_) {
+                return;  // ended while the error was shown
+            }
         }
     }
 
@@ -423,18 +440,29 @@ void TSSaver::FormCloseQuery() {
     timer1_.stop();
 
     // Each file is written even when the other fails, so one bad file costs no more than itself.
+    // A run that ends before its start-up has read the day's files has nothing to add to them:
+    // writing its empty list would throw the day away.
     QStringList errors;
-    if (records_.settings.dispinf) {
+    if (initialised_ && records_.settings.dispinf && !settingsUnread_) {
         try {
             SaveSettings(records_.settings);
         } catch (const ProgramError& error) {
             errors << QString::fromUtf8(error.what());
         }
     }
-    try {
-        SaveHitHistory(records_.hitHistory, historyPath_);
-    } catch (const ProgramError& error) {
-        errors << QString::fromUtf8(error.what());
+    if (initialised_ && !historyUnread_) {
+        try {
+            SaveHitHistory(records_.hitHistory, historyPath_);
+        } catch (const ProgramError& error) {
+            errors << QString::fromUtf8(error.what());
+        }
+    } else if (historyUnread_ && records_.hitHistory.count > 0) {
+        // The file holds lines this run could not read; replacing it would lose them.
+        errors
+            << QStringLiteral(
+                   "%1 は読み込めなかったため書き換えません。この回の大当り %2 件は保存されません")
+                   .arg(QDir::toNativeSeparators(historyPath_))
+                   .arg(records_.hitHistory.count);
     }
 
     reelStrip_.reset();

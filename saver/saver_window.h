@@ -186,6 +186,10 @@ class TSSaver : public QWidget, private EngineCallouts {
     // Full screen: the other monitors, black while the saver runs.
     bool fullScreen_ = false;
     std::vector<std::unique_ptr<MonitorCover>> covers_;
+    // The settings file, or the history file, was there but could not be read: the close leaves
+    // it as it is instead of replacing it with what this run knows.
+    bool settingsUnread_ = false;
+    bool historyUnread_ = false;
 };
 
 }  // namespace kugidama

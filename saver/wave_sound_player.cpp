@@ -3,12 +3,12 @@
 #include <QAudioDevice>
 #include <QAudioSink>
 #include <QDir>
-#include <QFile>
 #include <QMediaDevices>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
+#include "shell/data_file_reading.h"
 #include "shell/program_error.h"
 
 namespace kugidama {
@@ -131,16 +131,15 @@ void WaveSoundPlayer::Open(const QString& path) {
                                .arg(QDir::toNativeSeparators(path), reason)
                                .toStdString());
     };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail(file.errorString());
+    const DataFileRead read = ReadDataFile(path, kSoundFileSizeLimit);
+    if (read.outcome == DataFileRead::Outcome::kMissing) {
+        fail(QStringLiteral("ファイルがありません"));
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        fail(file.errorString());
+    if (read.outcome == DataFileRead::Outcome::kRefused) {
+        fail(read.reason);
     }
     QString problem;
-    if (!DecodeWave(bytes, sound_, problem)) {
+    if (!DecodeWave(read.bytes, sound_, problem)) {
         fail(problem);
     }
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();

@@ -110,7 +110,13 @@ TSetForm::TSetForm(Settings& settings, QWidget* parent)
 TSetForm::~TSetForm() = default;
 
 void TSetForm::FormCreate() {
-    LoadOrDefaultSettings(settings_);
+    try {
+        LoadOrDefaultSettings(settings_);
+    } catch (const std::exception& error) {
+        // The dialog opens on the defaults; saving them is refused for the same file, so what the
+        // file holds is not lost.
+        platform::ShowErrorBox(QString::fromUtf8(error.what()), this);
+    }
     SettingsToControls();
 }
 

@@ -6,6 +6,7 @@
 #include <QLockFile>
 #include <QSaveFile>
 
+#include "shell/data_file_reading.h"
 #include "shell/program_error.h"
 
 namespace kugidama {
@@ -15,69 +16,80 @@ namespace {
 // A read-modify-write takes milliseconds; a lock held longer than this belongs to a process that
 // hangs, and the save is refused instead of waiting for ever.
 constexpr int kLockWaitMilliseconds = 5000;
+// A lock file that names no owner (its writer was killed between creating it and filling it in)
+// counts as left behind once it is this old. A live owner also holds a system lock on the file,
+// which keeps QLockFile from removing it, so a short time is safe.
+constexpr int kOwnerlessLockMilliseconds = 1000;
 
-[[noreturn]] void RefuseWrite(const QString& path) {
-    const QString message = QStringLiteral("%1 に書き込めません").arg(QFileInfo(path).fileName());
+// "<file name> <what> (<path>: <reason>)": the file as the program names it first, then where it
+// lies and what the system said.
+[[noreturn]] void Refuse(const char* what, const QString& path, const QString& reason) {
+    const QString message = QStringLiteral("%1 %2 (%3: %4)")
+                                .arg(QFileInfo(path).fileName(), QString::fromUtf8(what),
+                                     QDir::toNativeSeparators(path), reason);
     throw ProgramError(message.toStdString());
 }
 
-// The bytes of an existing regular file; nullopt when it cannot be read.
-std::optional<QByteArray> ReadExisting(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
+[[noreturn]] void RefuseWrite(const QString& path, const QString& reason) {
+    Refuse("に書き込めません", path, reason);
+}
+
+QString LockFailureReason(const QLockFile& lock) {
+    switch (lock.error()) {
+        case QLockFile::LockFailedError:
+            return QStringLiteral("ほかのプログラムが使用中です");
+        case QLockFile::PermissionError:
+            return QStringLiteral("ロックファイルを作れません");
+        default:
+            return QStringLiteral("ロックできません");
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return std::nullopt;
-    }
-    return bytes;
+}
+
+IniText TextOf(const QByteArray& bytes) {
+    return IniText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace
 
 IniText ReadIniFile(const QString& path) {
-    if (!QFileInfo(path).isFile()) {
-        return IniText();
+    const DataFileRead read = ReadDataFile(path, kIniFileSizeLimit);
+    switch (read.outcome) {
+        case DataFileRead::Outcome::kMissing:
+            return IniText();
+        case DataFileRead::Outcome::kRead:
+            return TextOf(read.bytes);
+        case DataFileRead::Outcome::kRefused:
+            break;
     }
-    const auto bytes = ReadExisting(path);
-    if (!bytes) {
-        return IniText();
-    }
-    return IniText(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));
+    Refuse("を読み込めません", path, read.reason);
 }
 
 void UpdateIniFile(const QString& path, const std::function<void(IniText&)>& edit) {
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath())) {
-        RefuseWrite(path);
+        RefuseWrite(path, QStringLiteral("フォルダ %1 を作れません")
+                              .arg(QDir::toNativeSeparators(info.absolutePath())));
     }
 
     QLockFile lock(path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(kOwnerlessLockMilliseconds);
     if (!lock.tryLock(kLockWaitMilliseconds)) {
-        RefuseWrite(path);
+        RefuseWrite(path, LockFailureReason(lock));
     }
 
-    IniText text;
-    if (QFileInfo::exists(path)) {
-        // Only a regular file we can read may be replaced: anything else would lose lines.
-        if (!QFileInfo(path).isFile()) {
-            RefuseWrite(path);
-        }
-        const auto bytes = ReadExisting(path);
-        if (!bytes) {
-            RefuseWrite(path);
-        }
-        text =
-            IniText(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));
+    // Only a regular file we can read whole may be replaced: anything else would lose lines.
+    const DataFileRead read = ReadDataFile(path, kIniFileSizeLimit);
+    if (read.outcome == DataFileRead::Outcome::kRefused) {
+        RefuseWrite(path, read.reason);
     }
+    IniText text = TextOf(read.bytes);
 
     edit(text);
 
     const std::string bytes = text.Bytes();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        RefuseWrite(path);
+        RefuseWrite(path, file.errorString());
     }
     // QSaveFile buffers the write and its commit() does not notice when flushing that buffer fails
     // (a full disk, a file size limit): it would put a cut file in place. So the flush is done and
@@ -86,11 +98,12 @@ void UpdateIniFile(const QString& path, const std::function<void(IniText&)>& edi
                              static_cast<qint64>(bytes.size()) &&
                          file.flush() && file.error() == QFileDevice::NoError;
     if (!written) {
+        const QString reason = file.errorString();
         file.cancelWriting();
-        RefuseWrite(path);
+        RefuseWrite(path, reason);
     }
     if (!file.commit()) {
-        RefuseWrite(path);
+        RefuseWrite(path, file.errorString());
     }
 }
 

@@ -1,6 +1,6 @@
-// KUGIDAMA.INI on disk. Reading never fails; writing is one locked read-modify-write that replaces
-// the file in a single step, so a reader sees the old file or the new one and never half of one,
-// and a saver and a settings dialog saving at the same moment keep each other's keys.
+// KUGIDAMA.INI on disk. Writing is one locked read-modify-write that replaces the file in a single
+// step, so a reader sees the old file or the new one and never half of one, and a saver and a
+// settings dialog saving at the same moment keep each other's keys.
 #pragma once
 
 #include <functional>
@@ -11,14 +11,16 @@
 
 namespace kugidama {
 
-// The file's text; empty when the file is missing, is not a regular file or cannot be read.
+// The file's text; empty when there is no file. Throws ProgramError ("<file name> を読み込めません
+// (<path>: <reason>)") when something is there but cannot be read: a directory or a device in its
+// place, a file the user may not read, or one far larger than any settings file.
 IniText ReadIniFile(const QString& path);
 
 // Under the file's lock: reads the file, lets `edit` change the text, and replaces the file with
 // the result in one step, creating the data directory first when it does not exist. Throws
-// ProgramError ("<file name> に書き込めません") when any step is refused; the file then stays as it
-// was. A file that exists but cannot be read is refused too, rather than being replaced by a text
-// that has lost its other lines.
+// ProgramError ("<file name> に書き込めません (<path>: <reason>)") when any step is refused; the
+// file then stays as it was. Something that exists but cannot be read is refused too, rather than
+// being replaced by a text that has lost its other lines.
 void UpdateIniFile(const QString& path, const std::function<void(IniText&)>& edit);
 
 }  // namespace kugidama

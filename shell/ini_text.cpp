@@ -221,8 +221,10 @@ bool IniText::ReadBool(std::string_view section, std::string_view key, bool fall
 
 void IniText::InsertLine(std::size_t index, std::string text) {
     // The line before may be a last line without a line end; it gets one, or the two would fuse.
+    // A lone CR there is the start of that line end: only the LF is added, so the line's value
+    // does not gain a CR.
     if (index > 0 && lines_[index - 1].back() != '\n') {
-        lines_[index - 1] += kLineEnd;
+        lines_[index - 1] += lines_[index - 1].back() == '\r' ? "\n" : kLineEnd;
     }
     text += kLineEnd;
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), std::move(text));

@@ -13,6 +13,7 @@
 
 #include "art/art_pictures.h"
 #include "platform/error_box.h"
+#include "platform/file_size_limit.h"
 #include "platform/termination_request.h"
 #include "saver/saver_window.h"
 #include "setup/set_form.h"
@@ -103,7 +104,7 @@ int RunEntrySequence(int& argc, char** argv) {
         platform::HoldTerminationSignals();
     }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(ProgramTitle(QCoreApplication::applicationFilePath()));
+    QApplication::setApplicationName(StartedProgramTitle());
     // Every window of the program, the saver's and the message boxes' included, shows its icon.
     QApplication::setWindowIcon(ProgramIcon());
     try {
@@ -136,6 +137,7 @@ int RunEntrySequence(int& argc, char** argv) {
 }  // namespace kugidama
 
 int main(int argc, char* argv[]) {
+    kugidama::platform::LetFileSizeLimitFailWrites();
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
         arguments.emplace_back(argv[i]);

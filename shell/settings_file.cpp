@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "shell/ini_file.h"
+#include "shell/program_error.h"
 #include "shell/settings_keys.h"
 
 namespace kugidama {
@@ -73,14 +74,16 @@ void LoadSettings(Settings& settings, const IniText& text) {
     }
 }
 
-void LoadSettings(Settings& settings, const QString& iniPath) {
-    LoadSettings(settings, ReadIniFile(iniPath));
-}
-
 void LoadOrDefaultSettings(Settings& settings, const QString& iniPath) {
     // The whole file is taken in one read, so a save by another process in between cannot mix
     // two versions of the file into one record.
-    const IniText text = ReadIniFile(iniPath);
+    IniText text;
+    try {
+        text = ReadIniFile(iniPath);
+    } catch (const ProgramError&) {
+        DefaultSettings(settings);
+        throw;
+    }
     if (text.ReadInteger(kConfigSection, "digital", 0) != 0) {
         LoadSettings(settings, text);
     } else {

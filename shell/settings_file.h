@@ -12,18 +12,19 @@ namespace kugidama {
 // Every field, typex included, to its default; the file is not touched.
 void DefaultSettings(Settings& settings);
 
-// Reads the file when its [KUGIDAMA-CONFIG] digital is a non-zero number, else takes the defaults.
-// Never fails: whatever cannot be read takes its default.
+// Reads the file when its [KUGIDAMA-CONFIG] digital is a non-zero number, else takes the defaults;
+// a value that is not a number takes its default. A missing file is no error. Throws ProgramError
+// ("KUGIDAMA.INI を読み込めません (<path>: <reason>)") when the file is there but cannot be read;
+// the record then holds the defaults, and the caller must not take them for what the file says.
 void LoadOrDefaultSettings(Settings& settings, const QString& iniPath = IniPath());
 
-// Every field but typex from the file, each with its default when it cannot be read; typex keeps
-// what it held. Never fails.
-void LoadSettings(Settings& settings, const QString& iniPath = IniPath());
+// Every field but typex from the text, each with its default when it cannot be read; typex keeps
+// what it held.
 void LoadSettings(Settings& settings, const IniText& text);
 
 // Writes all twenty keys, keeping every other line of the file. Throws ProgramError
-// ("KUGIDAMA.INI に書き込めません") when the file cannot be written; the file then stays as it was,
-// with either all of the keys written or none.
+// ("KUGIDAMA.INI に書き込めません (<path>: <reason>)") when the file cannot be written; the file
+// then stays as it was, with either all of the keys written or none.
 void SaveSettings(const Settings& settings, const QString& iniPath = IniPath());
 void SaveSettings(const Settings& settings, IniText& text);
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QStringList>
 
 #include "platform/screen_saver_flag.h"
 #include "shell/process_records.h"
@@ -255,6 +257,12 @@ void ShellShutdown() {
 QString ProgramTitle(const QString& executablePath) {
     const QString name = QFileInfo(executablePath).completeBaseName();
     return name.left(1) + name.mid(1).toLower();
+}
+
+QString StartedProgramTitle() {
+    const QStringList arguments = QCoreApplication::arguments();
+    const QString started = arguments.isEmpty() ? QString() : arguments.first();
+    return ProgramTitle(started.isEmpty() ? QCoreApplication::applicationFilePath() : started);
 }
 
 }  // namespace kugidama

@@ -65,4 +65,9 @@ void ShellShutdown();
 // "Kugidama").
 QString ProgramTitle(const QString& executablePath);
 
+// The program title of this process, from the name it was started by (the first argument the
+// application object got), not from the file a link of that name leads to: a link KUGIDAMA.SCR to
+// the program gives "Kugidama". The executable's own path when no name was given.
+QString StartedProgramTitle();
+
 }  // namespace kugidama

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +13,9 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/file_size_limit.h"
 #include "shell/program_error.h"
+#include "tests/odd_data_files.h"
 
 namespace kugidama {
 namespace {
@@ -258,20 +262,85 @@ TEST_F(HistoryFile, CreatesTheDataDirectoryOnAFirstRun) {
     EXPECT_TRUE(QFile::exists(path));
 }
 
-TEST_F(HistoryFile, UnreadableFileIsReportedWithItsPath) {
-    // A directory of that name is not a history file: nothing to read.
-    ASSERT_TRUE(QDir(dir_.path()).mkdir("KUGIDAMA.DAT"));
-    HitHistory history;
-    LoadHitHistory(history, Path(), 1);
-    EXPECT_EQ(history.count, 0);
-    // ...and it cannot be replaced at the close, which must say so.
-    try {
-        SaveHitHistory(history, Path());
-        FAIL() << "writing over a directory succeeded";
-    } catch (const ProgramError& error) {
-        EXPECT_NE(std::string(error.what()).find("KUGIDAMA.DAT"), std::string::npos)
-            << error.what();
+// Something in the history file's place that the program never wrote is reported at once (a pipe
+// would hold the read for ever, /dev/zero never ends, a gigabyte would take all memory) and left
+// exactly as it is, by the read and by a save alike.
+TEST_F(HistoryFile, WhatIsNoHistoryFileIsReportedAndLeftAlone) {
+    for (const auto& c : testing::AllOddFiles()) {
+        SCOPED_TRACE(c.name);
+        if (!testing::OddFileShowsHere(c.kind)) {
+            continue;  // permissions do not refuse root
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath("KUGIDAMA.DAT");
+        ASSERT_TRUE(testing::PutOddFile(c.kind, path, "A\r\nB\r\n"));
+        const std::string before = testing::Fingerprint(path);
+
+        HitHistory history;
+        history.count = 5;
+        std::string message;
+        try {
+            LoadHitHistory(history, path, 1);
+        } catch (const ProgramError& error) {
+            message = error.what();
+        }
+        EXPECT_EQ(
+            message.find(QDir::toNativeSeparators(path).toStdString() + " を読み込めません: "), 0u)
+            << message;
+        EXPECT_EQ(history.count, 0);
+
+        // The save may replace a regular file (the saver decides whether it should); anything
+        // else it must refuse.
+        const bool regular =
+            c.kind == testing::OddFile::kHugeFile || c.kind == testing::OddFile::kNoPermission;
+        if (!regular && c.writableByTests) {
+            AddHitLine(history, "new line");
+            message.clear();
+            try {
+                SaveHitHistory(history, path);
+            } catch (const ProgramError& error) {
+                message = error.what();
+            }
+            EXPECT_EQ(
+                message.find(QDir::toNativeSeparators(path).toStdString() + " に書き込めません: "),
+                0u)
+                << message;
+        }
+        EXPECT_EQ(testing::Fingerprint(path), before);
+        testing::AllowRemoval(path);
     }
+}
+
+// Under a file size limit the save fails and says so. Left to its default action, the limit's
+// signal would end the whole program at the first byte too many, before anything is reported.
+TEST_F(HistoryFile, FileSizeLimitFailsTheSaveInsteadOfEndingTheProgram) {
+    const QByteArray before = "kept\r\n";
+    Write(before);
+    HitHistory history;
+    for (int i = 0; i < 200; ++i) {
+        AddHitLine(history, std::string(28, 'x'));
+    }
+    // In a child process: the signal's disposition and the limit are the whole process's.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::LetFileSizeLimitFailWrites();
+        struct rlimit tight {};
+        ::getrlimit(RLIMIT_FSIZE, &tight);
+        tight.rlim_cur = 64;
+        ::setrlimit(RLIMIT_FSIZE, &tight);
+        try {
+            SaveHitHistory(history, Path());
+        } catch (const ProgramError&) {
+            ::_exit(0);  // refused and reported
+        }
+        ::_exit(1);  // taken as written
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(Read(), before);
 }
 
 // A write that runs out of room (here: the process's file-size limit, which holds even for root)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,11 +17,13 @@
 #include "art/art_pictures.h"
 #include "display/info_panel.h"
 #include "platform/cursor_count.h"
+#include "saver/day_text.h"
 #include "saver/hit_history.h"
 #include "saver/hit_list_panel.h"
 #include "shell/data_files.h"
 #include "shell/process_records.h"
 #include "shell/settings_file.h"
+#include "tests/odd_data_files.h"
 #include "tests/saver/test_application.h"
 
 namespace kugidama {
@@ -80,14 +83,20 @@ class SaverRun : public ::testing::Test {
         return settings;
     }
 
-    // FormCreate and the start-up tick.
-    TSSaver& Start() {
+    // FormCreate alone.
+    TSSaver& Create() {
         SaverOptions options;
         options.reportError = [this](const QString& text) { errors_.push_back(text); };
         options.now = [] { return kNow; };
         options.screenSize = QSize(1024, 768);
         options.seed = 12345;
         window_ = std::make_unique<TSSaver>(records_, options);
+        return *window_;
+    }
+
+    // FormCreate and the start-up tick.
+    TSSaver& Start() {
+        Create();
         window_->Timer0Timer();
         return *window_;
     }
@@ -207,6 +216,163 @@ TEST_F(SaverRun, SameDayWithCountersKeptContinuesTheDay) {
     const QByteArray history = ReadFile(HistoryPath());
     EXPECT_TRUE(history.startsWith(QByteArray(kLineA) + "\r\n" + kLineB + "\r\n"));
     EXPECT_EQ(history.count("\r\n"), 3);
+}
+
+// The same day, stored by a session with other language settings: the date text differs from this
+// session's, but it names today in the C locale's form, so the day goes on.
+TEST_F(SaverRun, SameDayStoredInTheCLocalesFormContinuesTheDay) {
+    stored_.date = QLocale::c().toString(kNow.date(), QLocale::ShortFormat).toStdString();
+    stored_.dispinf = true;
+    stored_.fevercount = 2;
+    stored_.allcount = 30;
+    StoreSettings();
+    StoreHistory(QByteArray(kLineA) + "\r\n");
+
+    TSSaver& saver = Start();
+    EXPECT_EQ(records_.settings.allcount, 30);
+    EXPECT_EQ(records_.settings.fevercount, 2);
+    EXPECT_EQ(records_.hitHistory.count, 1);
+    saver.close();
+    EXPECT_EQ(ReadFile(HistoryPath()), QByteArray(kLineA) + "\r\n");
+    EXPECT_EQ(ReadStoredSettings().date, stored_.date);
+}
+
+TEST(DateTextNamesDay, TodayInThisLocalesOrTheCLocalesShortForm) {
+    const QDate day(2026, 12, 16);
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale japan(QLocale::Japanese, QLocale::Japan);
+    EXPECT_EQ(ShortDateText(day, QLocale::c()), "16 Dec 2026");
+    struct Case {
+        std::string stored;
+        QLocale locale;
+        bool today;
+    };
+    const Case cases[] = {
+        {ShortDateText(day, us), us, true},
+        {"16 Dec 2026", us, true},
+        {"16 Dec 2026", japan, true},
+        {ShortDateText(day, japan), japan, true},
+        {"16 Dec 2026", QLocale::c(), true},
+        // Another locale's text is not understood: the day starts again, as it always did.
+        {ShortDateText(day, japan), us, false},
+        {ShortDateText(day.addDays(-1), us), us, false},
+        {"15 Dec 2026", us, false},
+        {"16 Dec 2026 ", us, false},
+        {"", us, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DateTextNamesDay(c.stored, day, c.locale), c.today)
+            << c.stored << " in " << c.locale.name().toStdString();
+    }
+}
+
+// Closed before the start-up tick has read the day's files (a signal already waiting, a key
+// pressed as the window comes up): the run knows nothing of the day, so it must not write over it.
+TEST_F(SaverRun, ClosedBeforeTheStartUpReadTheFilesLeavesThemByteForByte) {
+    // Written by hand, as no save of ours would write it: any rewrite would show.
+    const QByteArray ini =
+        "[KUGIDAMA-CONFIG]\r\nDigital=1\r\ndispinf=1\r\nkeep=1\r\n"
+        "[KUGIDAMA-FEVER]\r\nallcount=30\r\nfevercount=12\r\ndate=" +
+        QByteArray::fromStdString(DateText(kNow.date())) + "\r\n";
+    QByteArray history;
+    for (int i = 0; i < 12; ++i) {
+        history += QByteArray(kLineA) + "\r\n";
+    }
+    const std::pair<const char*, std::function<void(TSSaver&)>> cases[] = {
+        {"a close request", [](TSSaver& saver) { saver.close(); }},
+        {"a key", [this](TSSaver&) { Key(Qt::Key_A); }},
+        {"a click", [this](TSSaver&) { Click(); }},
+    };
+    for (const auto& [name, act] : cases) {
+        SCOPED_TRACE(name);
+        QFile file(IniPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ini);
+        file.close();
+        StoreHistory(history);
+
+        TSSaver& saver = Create();
+        act(saver);
+        ASSERT_TRUE(saver.Closed());
+        // A tick that still arrives does not start the run any more.
+        saver.Timer0Timer();
+        EXPECT_FALSE(saver.Initialised());
+        EXPECT_EQ(ReadFile(IniPath()), ini);
+        EXPECT_EQ(ReadFile(HistoryPath()), history);
+        window_.reset();
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join("; ").toStdString();
+}
+
+// A settings file that is there but cannot be read leaves the run on the defaults, which know
+// nothing of the day: the history file it could not read for that must outlive the run.
+TEST_F(SaverRun, UnreadableSettingsFileLeavesTheHistoryAlone) {
+    const QByteArray history = QByteArray(kLineA) + "\r\n" + kLineB + "\r\n";
+    for (const auto& c : testing::AllOddFiles()) {
+        SCOPED_TRACE(c.name);
+        if (!testing::OddFileShowsHere(c.kind) || !c.writableByTests) {
+            continue;  // permissions do not refuse root; the close must not meet a real device
+        }
+        errors_.clear();
+        stored_.dispinf = true;
+        stored_.allcount = 30;
+        StoreSettings();
+        QByteArray ini = ReadFile(IniPath());
+        ASSERT_TRUE(QFile::remove(IniPath()));
+        ASSERT_TRUE(testing::PutOddFile(c.kind, IniPath(), ini));
+        const std::string iniBefore = testing::Fingerprint(IniPath());
+        StoreHistory(history);
+
+        TSSaver& saver = Start();
+        ASSERT_EQ(errors_.size(), 1);
+        EXPECT_TRUE(errors_[0].startsWith(QStringLiteral("KUGIDAMA.INI を読み込めません (")))
+            << errors_[0].toStdString();
+        for (int tick = 0; tick < 100; ++tick) {
+            saver.Timer1Timer();
+        }
+        saver.close();
+        EXPECT_EQ(ReadFile(HistoryPath()), history);
+        EXPECT_EQ(testing::Fingerprint(IniPath()), iniBefore);
+        window_.reset();
+        testing::AllowRemoval(IniPath());
+        QDir(IniPath()).removeRecursively();
+        QFile::remove(IniPath());
+    }
+}
+
+// A history file that cannot be read is reported at the start and kept at the close; the viewer
+// learns that this run's big hits could not be added to it.
+TEST_F(SaverRun, UnreadableHistoryIsReportedAndNeverReplaced) {
+    for (const auto& c : testing::AllOddFiles()) {
+        SCOPED_TRACE(c.name);
+        if (!testing::OddFileShowsHere(c.kind) || !c.writableByTests) {
+            continue;  // permissions do not refuse root; the close must not meet a real device
+        }
+        errors_.clear();
+        stored_.dispinf = true;
+        stored_.speck = 7;  // a big hit on every spin
+        stored_.allcount = 30;
+        StoreSettings();
+        ASSERT_TRUE(testing::PutOddFile(c.kind, HistoryPath(), QByteArray(kLineA) + "\r\n"));
+        const std::string before = testing::Fingerprint(HistoryPath());
+
+        TSSaver& saver = Start();
+        ASSERT_EQ(errors_.size(), 1);
+        EXPECT_TRUE(errors_[0].contains(QStringLiteral("KUGIDAMA.DAT を読み込めません: ")))
+            << errors_[0].toStdString();
+        TickUntil([&] { return records_.hitHistory.count == 1; }, 5000);
+        saver.close();
+        EXPECT_EQ(testing::Fingerprint(HistoryPath()), before);
+        ASSERT_EQ(errors_.size(), 2);
+        EXPECT_TRUE(errors_[1].contains(QStringLiteral("大当り 1 件は保存されません")))
+            << errors_[1].toStdString();
+        // The counters were still saved.
+        EXPECT_EQ(ReadStoredSettings().allcount, records_.settings.allcount);
+        window_.reset();
+        testing::AllowRemoval(HistoryPath());
+        QDir(HistoryPath()).removeRecursively();
+        QFile::remove(HistoryPath());
+    }
 }
 
 TEST_F(SaverRun, KeepOffShowsOnlyThisRunsHitsButKeepsTheRest) {

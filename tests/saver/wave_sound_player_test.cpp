@@ -10,9 +10,11 @@
 #include <QTimer>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "saver/sound_effects.h"
 #include "shell/program_error.h"
+#include "tests/odd_data_files.h"
 #include "tests/saver/test_application.h"
 
 namespace kugidama {
@@ -141,6 +143,33 @@ TEST_F(WavePlayerTest, FileThatIsNotAWaveFailsToOpenWithAMessage) {
 TEST_F(WavePlayerTest, MissingFileFailsToOpenWithAMessage) {
     WaveSoundPlayer player;
     EXPECT_THROW(player.Open(dir_.filePath("nothing.wav")), ProgramError);
+}
+
+// A sound file is read whole before it plays; what could never be a sound effect (a device that
+// never ends, a pipe that holds the read, a gigabyte) is refused at once with the reason, instead
+// of being read until memory runs out.
+TEST_F(WavePlayerTest, WhatIsNoSoundFileIsRefusedWithAReason) {
+    const std::pair<testing::OddFile, const char*> cases[] = {
+        {testing::OddFile::kLinkToDevZero, "通常のファイルではありません"},
+        {testing::OddFile::kLinkToPipe, "通常のファイルではありません"},
+        {testing::OddFile::kDirectory, "通常のファイルではありません"},
+        {testing::OddFile::kHugeFile, "大きすぎます"},
+    };
+    for (const auto& [kind, reason] : cases) {
+        SCOPED_TRACE(reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("KUGIDAMA_FEVER.WAV");
+        ASSERT_TRUE(testing::PutOddFile(kind, path, "RIFF"));
+        WaveSoundPlayer player;
+        try {
+            player.Open(path);
+            ADD_FAILURE() << "opened";
+        } catch (const ProgramError& error) {
+            const QString message = QString::fromUtf8(error.what());
+            EXPECT_TRUE(message.contains("KUGIDAMA_FEVER.WAV")) << error.what();
+            EXPECT_TRUE(message.contains(QString::fromUtf8(reason))) << error.what();
+        }
+    }
 }
 
 // Runs a command and says whether it ended well.

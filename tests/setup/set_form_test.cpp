@@ -591,7 +591,10 @@ TEST_F(SetFormTest, ARefusedSaveShowsTheErrorAndTheDialogStaysOpen) {
         Click("Dispinf");
 
         const QString shown = ErrorBoxDuring([&] { ClickRaw(button); });
-        EXPECT_EQ(shown, kIniRefused);
+        // The required text, then where and why.
+        EXPECT_TRUE(
+            shown.startsWith(kIniRefused + " (" + QDir::toNativeSeparators(IniPath()) + ": "))
+            << shown.toStdString();
         EXPECT_TRUE(form_->isVisible());
         // The edits are in memory all the same.
         EXPECT_TRUE(settings_.dispinf);
@@ -599,6 +602,22 @@ TEST_F(SetFormTest, ARefusedSaveShowsTheErrorAndTheDialogStaysOpen) {
         Click("Button3");
         EXPECT_FALSE(form_->isVisible());
     }
+}
+
+// A settings file that is there but cannot be read is reported as the dialog opens; the dialog
+// shows the defaults, and saving them is refused, so the file keeps what it holds.
+TEST_F(SetFormTest, AnUnreadableFileIsReportedAndKept) {
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(kIniFileName));
+    const QString shown = ErrorBoxDuring([&] { Open(); });
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("KUGIDAMA.INI を読み込めません (")))
+        << shown.toStdString();
+    Settings defaults;
+    DefaultSettings(defaults);
+    EXPECT_EQ(settings_, defaults);
+    const QString refused = ErrorBoxDuring([&] { ClickRaw("Button2"); });
+    EXPECT_TRUE(refused.startsWith(kIniRefused)) << refused.toStdString();
+    EXPECT_TRUE(QFileInfo(IniPath()).isDir());
+    Click("Button3");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -14,6 +15,7 @@
 #include <QTimer>
 
 #include "shell/password_box.h"
+#include "shell/shell_startup.h"
 
 namespace kugidama {
 namespace {
@@ -107,6 +109,16 @@ TEST(PasswordBox, ShowsTheMessageWithTheProgramTitle) {
     poll.start();
     ShowPasswordBox(QStringLiteral("Kugidama"));
     EXPECT_TRUE(seen);
+}
+
+// The title comes from the name the program was started by: this process was started as the test
+// program's file, but its application object was told "entry_sequence_test", as a link of that name
+// would tell it, and a link's name is what the viewer chose (e.g. KUGIDAMA.SCR).
+TEST(PasswordBox, TitleComesFromTheNameTheProgramWasStartedBy) {
+    Application();
+    ASSERT_NE(QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+              QStringLiteral("entry_sequence_test"));
+    EXPECT_EQ(StartedProgramTitle(), QStringLiteral("entry_sequence_test"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -16,6 +17,7 @@
 
 #include "shell/program_error.h"
 #include "shell/settings_file.h"
+#include "tests/odd_data_files.h"
 
 namespace kugidama {
 namespace {
@@ -81,7 +83,7 @@ class IniFileTest : public ::testing::Test {
         path_ = QDir(dir_.path()).filePath("KUGIDAMA.INI");
     }
 
-    // Saves and expects the refusal message, returning whether it was raised.
+    // Saves and expects the refusal message: the required text, then where and why.
     void ExpectSaveRefused(const QString& path) {
         Settings settings;
         DefaultSettings(settings);
@@ -89,8 +91,18 @@ class IniFileTest : public ::testing::Test {
             SaveSettings(settings, path);
             ADD_FAILURE() << "save was not refused";
         } catch (const ProgramError& error) {
-            EXPECT_STREQ(error.what(), "KUGIDAMA.INI に書き込めません");
+            ExpectMessage(error.what(), "KUGIDAMA.INI に書き込めません", path);
         }
+    }
+
+    // "<required text> (<path>: <reason>)" with a reason that is not empty.
+    static void ExpectMessage(const std::string& message, const std::string& required,
+                              const QString& path) {
+        const std::string lead =
+            required + " (" + QDir::toNativeSeparators(path).toStdString() + ": ";
+        EXPECT_EQ(message.substr(0, lead.size()), lead) << message;
+        EXPECT_GT(message.size(), lead.size() + 1) << message;
+        EXPECT_EQ(message.back(), ')') << message;
     }
 
     QTemporaryDir dir_;
@@ -145,13 +157,61 @@ TEST_F(IniFileTest, FirstSaveCreatesTheDataDirectory) {
     EXPECT_EQ(loaded, settings);
 }
 
-TEST_F(IniFileTest, DirectoryInPlaceOfTheFile) {
-    ASSERT_TRUE(QDir(dir_.path()).mkdir("KUGIDAMA.INI"));
+// Something in the settings file's place that cannot be read is reported, never taken for "no
+// file" (its defaults would then be saved over the day's counters), and never replaced.
+TEST_F(IniFileTest, WhatCannotBeReadIsReportedAndNeverReplaced) {
+    const QByteArray content = "[KUGIDAMA-CONFIG]\r\ndigital=3\r\n[OTHER]\r\nkeep=me\r\n";
+    Settings defaults;
+    DefaultSettings(defaults);
+    for (const auto& c : testing::AllOddFiles()) {
+        SCOPED_TRACE(c.name);
+        if (!testing::OddFileShowsHere(c.kind)) {
+            continue;  // permissions do not refuse root
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath("KUGIDAMA.INI");
+        ASSERT_TRUE(testing::PutOddFile(c.kind, path, content));
+        const std::string before = testing::Fingerprint(path);
+
+        Settings settings;
+        settings.digital = 7;
+        settings.allcount = 99;
+        try {
+            LoadOrDefaultSettings(settings, path);
+            ADD_FAILURE() << "the read was not refused";
+        } catch (const ProgramError& error) {
+            ExpectMessage(error.what(), "KUGIDAMA.INI を読み込めません", path);
+        }
+        EXPECT_EQ(settings, defaults);
+        if (c.writableByTests) {
+            ExpectSaveRefused(path);
+        }
+        EXPECT_EQ(testing::Fingerprint(path), before);
+        testing::AllowRemoval(path);
+    }
+}
+
+// A lock file its writer never filled in (killed right after creating it) holds no one's lock.
+TEST_F(IniFileTest, EmptyLockFileLeftBehindDoesNotRefuseTheSave) {
+    {
+        QFile lock(path_ + ".lock");
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    }
     Settings settings;
-    LoadOrDefaultSettings(settings, path_);
-    EXPECT_EQ(settings.digital, 1);
+    DefaultSettings(settings);
+    settings.allcount = 12;
+    SaveSettings(settings, path_);
+    Settings loaded;
+    LoadOrDefaultSettings(loaded, path_);
+    EXPECT_EQ(loaded.allcount, 12);
+}
+
+// A lock that a live process holds is still respected: the save waits for it, then gives up.
+TEST_F(IniFileTest, LockHeldByAnotherWriterRefusesTheSave) {
+    QLockFile held(path_ + ".lock");
+    ASSERT_TRUE(held.tryLock(0));
     ExpectSaveRefused(path_);
-    EXPECT_TRUE(QFileInfo(path_).isDir());
+    EXPECT_FALSE(QFileInfo::exists(path_));
 }
 
 TEST_F(IniFileTest, DataDirectoryBlockedByAFile) {
@@ -185,21 +245,6 @@ TEST_F(IniFileTest, RefusedWriteLeavesTheFileAsItWas) {
     EXPECT_EQ(ReadBytes(path_), original);
     const QStringList left = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(left, QStringList{"KUGIDAMA.INI"}) << "no temporary or lock file left behind";
-}
-
-TEST_F(IniFileTest, UnreadableFileIsNeitherReadNorReplaced) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not refuse root";
-    }
-    const std::string original = Join(kForeignLines) + "[KUGIDAMA-CONFIG]\r\ndigital=3\r\n";
-    WriteBytes(path_, original);
-    ASSERT_TRUE(QFile::setPermissions(path_, QFileDevice::WriteOwner));
-    Settings settings;
-    LoadOrDefaultSettings(settings, path_);
-    EXPECT_EQ(settings.digital, 1);
-    ExpectSaveRefused(path_);
-    ASSERT_TRUE(QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    EXPECT_EQ(ReadBytes(path_), original);
 }
 
 TEST_F(IniFileTest, BinaryJunkIsReadAroundAndKept) {

@@ -148,6 +148,12 @@ TEST(IniTextWrite, ChangesOnlyTheLineOfTheKey) {
         {"ends an unterminated last line before a new section", "x=1", "S", "k", "5",
          "x=1\r\n[S]\r\nk=5\r\n"},
         {"replaces an unterminated last line", "[S]\r\nk=1", "S", "k", "6", "[S]\r\nk=6\r\n"},
+        // A lone CR at the very end is half a line end: completing it must not put a second CR
+        // into the value of the line before.
+        {"completes a lone CR at the end before a new section", "[OTHER]\r\nfoo=bar\r", "S", "k",
+         "9", "[OTHER]\r\nfoo=bar\r\n[S]\r\nk=9\r\n"},
+        {"completes a lone CR at the end before a new key", "[S]\r\nfoo=bar\r", "S", "k", "9",
+         "[S]\r\nfoo=bar\r\nk=9\r\n"},
         {"writes into the first of two sections of a name", "[S]\r\n[S]\r\nk=1\r\n", "S", "k", "7",
          "[S]\r\nk=7\r\n[S]\r\nk=1\r\n"},
         {"a line break cannot smuggle in another key", "", "S", "k", "v\r\n[X]\r\nevil=1",
@@ -159,6 +165,14 @@ TEST(IniTextWrite, ChangesOnlyTheLineOfTheKey) {
         IniText text(c.before);
         text.WriteString(c.section, c.key, c.value);
         EXPECT_EQ(text.Bytes(), c.after) << c.name;
+        // Whatever else the text held reads exactly as before.
+        const IniText original(c.before);
+        for (const char* other : {"foo", "a", "x"}) {
+            for (const char* section : {"S", "T", "OTHER"}) {
+                EXPECT_EQ(text.Value(section, other), original.Value(section, other))
+                    << c.name << ": " << section << '/' << other;
+            }
+        }
     }
 }
 
