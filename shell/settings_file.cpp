@@ -74,6 +74,10 @@ void LoadSettings(Settings& settings, const IniText& text) {
     }
 }
 
+void LoadSettings(Settings& settings, const QString& iniPath) {
+    LoadSettings(settings, ReadIniFile(iniPath));
+}
+
 void LoadOrDefaultSettings(Settings& settings, const QString& iniPath) {
     // The whole file is taken in one read, so a save by another process in between cannot mix
     // two versions of the file into one record.

@@ -18,8 +18,9 @@ void DefaultSettings(Settings& settings);
 // the record then holds the defaults, and the caller must not take them for what the file says.
 void LoadOrDefaultSettings(Settings& settings, const QString& iniPath = IniPath());
 
-// Every field but typex from the text, each with its default when it cannot be read; typex keeps
-// what it held.
+// Every field but typex from the file or text, each with its default when it cannot be read;
+// typex keeps what it held. The file's form throws as LoadOrDefaultSettings does.
+void LoadSettings(Settings& settings, const QString& iniPath = IniPath());
 void LoadSettings(Settings& settings, const IniText& text);
 
 // Writes all twenty keys, keeping every other line of the file. Throws ProgramError
