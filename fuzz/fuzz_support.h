@@ -20,10 +20,17 @@ inline void Require(bool holds, const char* property) {
 
 // `name` in a folder of the run's own, in memory where the system has such a folder: a save
 // flushes its file to the disk, and on a real disk that would make the run a hundred times slower.
+// A crash leaves the folder behind, so scripts/fuzz.sh names a parent (KUGIDAMA_FUZZ_SCRATCH) that
+// it removes afterwards.
 inline QString ScratchFilePath(const QString& name) {
-    static QTemporaryDir folder(QDir(QStringLiteral("/dev/shm")).exists()
-                                    ? QStringLiteral("/dev/shm/kugidama-fuzz-XXXXXX")
-                                    : QDir::tempPath() + QStringLiteral("/kugidama-fuzz-XXXXXX"));
+    static QTemporaryDir folder([] {
+        QString parent = qEnvironmentVariable("KUGIDAMA_FUZZ_SCRATCH");
+        if (parent.isEmpty()) {
+            parent = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
+                                                               : QDir::tempPath();
+        }
+        return parent + QStringLiteral("/kugidama-fuzz-XXXXXX");
+    }());
     Require(folder.isValid(), "a scratch folder can be made");
     return folder.filePath(name);
 }

@@ -31,6 +31,14 @@ parallel=${KUGIDAMA_FUZZ_PARALLEL:-1}
 
 scripts/build.sh build-fuzz -DKUGIDAMA_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
 
+# The targets that go through the disk save into a folder in memory; a crashing run leaves its files
+# there, so the whole folder goes when this script ends.
+scratch_parent=/dev/shm
+[ -d "$scratch_parent" ] && [ -w "$scratch_parent" ] || scratch_parent=${TMPDIR:-/tmp}
+KUGIDAMA_FUZZ_SCRATCH=$(mktemp -d "$scratch_parent/kugidama-fuzz-runs-XXXXXX")
+export KUGIDAMA_FUZZ_SCRATCH
+trap 'rm -rf "$KUGIDAMA_FUZZ_SCRATCH"' EXIT
+
 dictionary_of() {
     case $1 in
     ini_text_fuzzer | settings_file_fuzzer) echo "-dict=fuzz/ini.dict" ;;
