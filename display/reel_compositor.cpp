@@ -63,7 +63,15 @@ int BottomStripRow(std::int32_t reelPos) noexcept {
 }
 
 void ComposeReels(const ReelStrip& strip, const ReelScene& scene, DisplayBuffer& buffer) noexcept {
-    PixelBuffer& display = buffer.pixels_;
+    ComposeReels(strip, scene, buffer.pixels_.data(), buffer.pixels_.bytesPerLine());
+}
+
+void ComposeReels(const ReelStrip& strip, const ReelScene& scene, Pixel* target,
+                  std::size_t bytesPerLine) noexcept {
+    const auto Row = [target, bytesPerLine](int y) {
+        return reinterpret_cast<Pixel*>(reinterpret_cast<unsigned char*>(target) +
+                                        std::size_t(y) * bytesPerLine);
+    };
     const PixelBuffer& rows = strip.pixels();
     const bool framed = scene.kakuhenMode && scene.displayPhase != DisplayPhase::dpFever;
     const Pixel frame = framed ? FrameColour(scene.color) : kBlackPixel;
@@ -89,14 +97,15 @@ void ComposeReels(const ReelStrip& strip, const ReelScene& scene, DisplayBuffer&
     frameRow.fill(frame);
     frameRow.front() = kBlackPixel;
     frameRow.back() = kBlackPixel;
-    const std::size_t displayRowBytes = display.bytesPerLine();
-    const std::size_t sideBytes = displayRowBytes / kDisplayWidth * kWindowsLeft;
     const std::size_t windowRowBytes = rows.bytesPerLine();
+    const std::size_t pixelBytes = windowRowBytes / kReelStripWidth;
+    const std::size_t displayRowBytes = pixelBytes * kDisplayWidth;
+    const std::size_t sideBytes = pixelBytes * kWindowsLeft;
     static_assert(kDisplayWidth - kWindowsRight == kWindowsLeft, "the windows sit centred");
 
-    std::fill(display.Row(0), display.Row(0) + kDisplayWidth, kBlackPixel);
+    std::fill(Row(0), Row(0) + kDisplayWidth, kBlackPixel);
     for (int y = 1; y < kDisplayHeight - 1; ++y) {
-        Pixel* row = display.Row(y);
+        Pixel* row = Row(y);
         if (y < kReelWindowTop || y >= kWindowsBottom) {
             std::memcpy(row, frameRow.data(), displayRowBytes);
             continue;
@@ -110,8 +119,7 @@ void ComposeReels(const ReelStrip& strip, const ReelScene& scene, DisplayBuffer&
         }
         std::memcpy(row + kWindowsRight, frameRow.data() + kWindowsRight, sideBytes);
     }
-    std::fill(display.Row(kDisplayHeight - 1), display.Row(kDisplayHeight - 1) + kDisplayWidth,
-              kBlackPixel);
+    std::fill(Row(kDisplayHeight - 1), Row(kDisplayHeight - 1) + kDisplayWidth, kBlackPixel);
 }
 
 }  // namespace kugidama

@@ -82,5 +82,10 @@ int BottomStripRow(std::int32_t reelPos) noexcept;
 // then the three reel windows, each showing strip rows BottomStripRow - 143 .. BottomStripRow
 // (wrapping round the strip) from its top row to its bottom row.
 void ComposeReels(const ReelStrip& strip, const ReelScene& scene, DisplayBuffer& buffer) noexcept;
+// The same into memory the caller keeps (e.g. shared with the display server): kDisplayHeight rows
+// of kDisplayWidth pixels, each row `bytesPerLine` (at least 4 x kDisplayWidth) after the one
+// before.
+void ComposeReels(const ReelStrip& strip, const ReelScene& scene, Pixel* target,
+                  std::size_t bytesPerLine) noexcept;
 
 }  // namespace kugidama

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 
 #include "art/art_pictures.h"
@@ -30,6 +31,7 @@
 #include "saver/hit_list_panel.h"
 #include "saver/monitor_cover.h"
 #include "saver/wave_sound_player.h"
+#include "saver/x11_display_presenter.h"
 #include "shell/data_files.h"
 #include "shell/process_records.h"
 #include "shell/program_error.h"
@@ -99,7 +101,9 @@ TSSaver::TSSaver(ProcessRecords& records, SaverOptions options)
       records_(records),
       options_(std::move(options)),
       sounds_(options_.makePlayer ? options_.makePlayer
-                                  : [] { return std::make_unique<WaveSoundPlayer>(); }) {
+                                  : [] { return std::make_unique<WaveSoundPlayer>(); }),
+      frameLog_(options_.frameLogPath.isEmpty() ? qEnvironmentVariable("KUGIDAMA_FRAME_LOG")
+                                                : options_.frameLogPath) {
     setWindowTitle(QStringLiteral("SSaver"));
     // The window paints every pixel itself from its own picture, so Qt never has to clear it.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -137,8 +141,6 @@ TSSaver::TSSaver(ProcessRecords& records, SaverOptions options)
     screenHeight_ = layout.height();
     engine_ = MakeStartState(screenWidth_, screenHeight_, false);
     SeedRandom(engine_, StartSeed(options_));
-    surface_ = QImage(layout, QImage::Format_RGB32);
-    surface_.fill(Qt::black);
     if (layout != window) {
         offstage_ = new QWidget(this);
         offstage_->hide();
@@ -258,6 +260,7 @@ void TSSaver::Timer0Timer() {
     engine_.ReelPos = kStartReelPos;
     ComposeReels(engine_);
     DrawDisplay();
+    frameLog_.Record(FrameLog::Kind::kFirst);
 
     if (!historyUnread_) {
         try {
@@ -305,7 +308,7 @@ void TSSaver::SetUpDisplay() {
     if (!displayBuffer_) {
         displayBuffer_ = std::make_unique<DisplayBuffer>();
     }
-    displayBuffer_->Clear();
+    ClearDisplayPicture();
     const int digital = records_.settings.digital;
     if (digital >= 1 && digital <= 3) {
         SetUpReelStrip(*reelStrip_, digital);
@@ -317,6 +320,7 @@ void TSSaver::Timer1Timer() {
     if (closed_ || !initialised_) {
         return;
     }
+    frameLog_.Record(FrameLog::Kind::kTick);
     DriftDisplay(engine_);
     StepSpin(engine_, records_.settings, *this);
     DrawDisplay();
@@ -330,12 +334,22 @@ void TSSaver::DrawDisplay() {
     // black, so they cover what it leaves behind. A jump is preceded by FillUnderDisplay.
     const QRect area(engine_.DisplayOrigin.left, engine_.DisplayOrigin.top, kDisplayWidth,
                      kDisplayHeight);
-    {
-        QPainter painter(&surface_);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(area.topLeft(), ImageView(displayBuffer_->pixels()));
+    TryPresenter();
+    if (!displayChanged_ && area == shownArea_ && !offstage_) {
+        return;  // the window shows it as it is
     }
-    UpdateLayoutArea(area);
+    if (presenter_ && !Scaled()) {
+        presenter_->Show(area.topLeft() + FittedRect().topLeft(), CoveredByChildren());
+    } else {
+        // The repaint paints the picture anew there: the display at its new place, black where
+        // it stood before.
+        UpdateLayoutArea(area);
+        if (shownArea_.isValid() && shownArea_ != area) {
+            UpdateLayoutArea(shownArea_);
+        }
+    }
+    displayChanged_ = false;
+    shownArea_ = area;
 }
 
 void TSSaver::UpdateLayoutArea(const QRect& area) {
@@ -355,21 +369,70 @@ void TSSaver::ComposeReels(const EngineState& state) {
     scene.kakuhenMode = state.KakuhenMode;
     scene.displayPhase = state.DisplayPhase;
     scene.color = records_.settings.color;
-    kugidama::ComposeReels(*reelStrip_, scene, *displayBuffer_);
+    if (presenter_) {
+        kugidama::ComposeReels(*reelStrip_, scene, presenter_->Pixels(),
+                               presenter_->BytesPerLine());
+    } else {
+        kugidama::ComposeReels(*reelStrip_, scene, *displayBuffer_);
+    }
+    displayChanged_ = true;
 }
 
 void TSSaver::FillUnderDisplay(ScreenPoint origin) {
     const QRect area(origin.left, origin.top, kDisplayWidth, kDisplayHeight);
-    {
-        QPainter painter(&surface_);
-        painter.fillRect(area, Qt::black);
+    if (presenter_ && !Scaled()) {
+        presenter_->FillBlack(area.translated(FittedRect().topLeft()), CoveredByChildren());
+    } else {
+        UpdateLayoutArea(area);
+        if (shownArea_.isValid()) {
+            UpdateLayoutArea(shownArea_);
+        }
     }
-    UpdateLayoutArea(area);
+    // The display drawn last lies within the filled area but for at most its outermost row and
+    // column, which are black: the window shows none of it any more.
+    if (shownArea_.intersects(area)) {
+        shownArea_ = QRect();
+    }
 }
 
 void TSSaver::BlankDisplayBuffer() {
     if (displayBuffer_) {
+        ClearDisplayPicture();
+    }
+}
+
+void TSSaver::ClearDisplayPicture() {
+    if (presenter_) {
+        std::fill_n(presenter_->Pixels(),
+                    presenter_->BytesPerLine() / sizeof(Pixel) * std::size_t(kDisplayHeight),
+                    kBlackPixel);
+    } else {
         displayBuffer_->Clear();
+    }
+    displayChanged_ = true;
+}
+
+QImage TSSaver::DisplayImage() const {
+    if (presenter_) {
+        return QImage(reinterpret_cast<const uchar*>(presenter_->Pixels()), kDisplayWidth,
+                      kDisplayHeight, static_cast<qsizetype>(presenter_->BytesPerLine()),
+                      QImage::Format_RGB32);
+    }
+    return ImageView(displayBuffer_->pixels());
+}
+
+void TSSaver::TryPresenter() {
+    if (presenterTried_) {
+        return;
+    }
+    presenterTried_ = true;
+    presenter_ = X11DisplayPresenter::Create(*this, QSize(kDisplayWidth, kDisplayHeight));
+    if (presenter_ && displayBuffer_) {
+        // What was composed before the presenter came is drawn from its memory from now on.
+        const PixelBuffer& composed = displayBuffer_->pixels();
+        std::copy_n(composed.data(), std::size_t(kDisplayWidth) * std::size_t(kDisplayHeight),
+                    presenter_->Pixels());
+        displayChanged_ = true;
     }
 }
 
@@ -463,6 +526,11 @@ void TSSaver::FormCloseQuery() {
                    "%1 は読み込めなかったため書き換えません。この回の大当り %2 件は保存されません")
                    .arg(QDir::toNativeSeparators(historyPath_))
                    .arg(records_.hitHistory.count);
+    }
+    try {
+        frameLog_.Write();
+    } catch (const ProgramError& error) {
+        errors << QString::fromUtf8(error.what());
     }
 
     reelStrip_.reset();
@@ -589,39 +657,133 @@ bool TSSaver::Scaled() const {
     return offstage_ != nullptr || FittedRect().size() != QSize(screenWidth_, screenHeight_);
 }
 
+QImage TSSaver::Picture() const {
+    QImage picture(QSize(screenWidth_, screenHeight_), QImage::Format_RGB32);
+    QPainter painter(&picture);
+    PaintPicture(painter, picture.rect(), QPoint());
+    return picture;
+}
+
+void TSSaver::PaintPicture(QPainter& painter, const QRegion& region, QPoint offset) const {
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& rect : region) {
+        painter.fillRect(rect, Qt::black);
+    }
+    const QRect shown = shownArea_.translated(offset);
+    if (shownArea_.isValid() && displayBuffer_ && region.intersects(shown)) {
+        painter.setClipRegion(region);
+        painter.drawImage(shown.topLeft(), DisplayImage());
+        painter.setClipping(false);
+    }
+}
+
+QRegion TSSaver::CoveredByChildren() const {
+    QRegion covered;
+    for (const QObject* child : children()) {
+        const auto* widget = qobject_cast<const QWidget*>(child);
+        if (widget != nullptr && !widget->isWindow() && widget->isVisibleTo(this)) {
+            covered += widget->geometry();
+        }
+    }
+    return covered;
+}
+
 void TSSaver::paintEvent(QPaintEvent* event) {
+    // Before the first paint, which would otherwise paint the whole window through Qt.
+    TryPresenter();
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QRect fitted = FittedRect();
-    // Whatever the picture leaves of the window is black.
-    for (const QRect& rect : event->region().subtracted(fitted)) {
-        painter.fillRect(rect, Qt::black);
-    }
-    if (!Scaled()) {
-        for (const QRect& rect : event->region().intersected(fitted)) {
-            painter.drawImage(rect.topLeft(), surface_, rect.translated(-fitted.topLeft()));
+    if (Scaled()) {
+        // Whatever the picture leaves of the window is black.
+        for (const QRect& rect : event->region().subtracted(fitted)) {
+            painter.fillRect(rect, Qt::black);
         }
+        // Smaller than the layout: the whole picture, the information panel drawn into it,
+        // scaled down by averaging the pixels each window pixel covers, which keeps the reels'
+        // edges sharp without the flicker of dropped rows.
+        const QSize layout(screenWidth_, screenHeight_);
+        if (scaledFrame_.size() != layout) {
+            scaledFrame_ = QImage(layout, QImage::Format_RGB32);
+        }
+        {
+            QPainter framePainter(&scaledFrame_);
+            PaintPicture(framePainter, scaledFrame_.rect(), QPoint());
+        }
+        if (offstage_ && infpanel_->isVisibleTo(offstage_)) {
+            infpanel_->render(&scaledFrame_, infpanel_->pos());
+        }
+        painter.drawImage(
+            fitted.topLeft(),
+            scaledFrame_.scaled(fitted.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        painted_ = true;
         return;
     }
-    // Smaller than the display: the whole picture, the information panel drawn into it, scaled
-    // down by averaging the pixels each window pixel covers, which keeps the reels' edges sharp
-    // without the flicker of dropped rows.
-    QImage frame = surface_;
-    if (offstage_ && infpanel_->isVisibleTo(offstage_)) {
-        infpanel_->render(&frame, infpanel_->pos());
+    if (!presenter_) {
+        PaintPicture(painter, event->region(), fitted.topLeft());
+        return;
     }
-    painter.drawImage(fitted.topLeft(),
-                      frame.scaled(fitted.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    // The display is not painted here but put on the screen by the presenter. The rest is black,
+    // which the backing store already holds wherever no child control has stood: painting only
+    // there leaves the memory of the rest of a large window untouched.
+    const QRegion black =
+        paintAllBlack_ ? event->region() : event->region().intersected(childTrail_);
+    for (const QRect& rect : black) {
+        painter.fillRect(rect, Qt::black);
+    }
+    paintAllBlack_ = false;
+    painted_ = true;
+    // Qt puts this region on the screen once the paint is over, black where the display stands;
+    // the display goes back on top right after that.
+    if (!reshowPosted_ && shownArea_.isValid() &&
+        event->region().intersects(shownArea_.translated(fitted.topLeft()))) {
+        reshowPosted_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                reshowPosted_ = false;
+                if (presenter_ && !Scaled() && shownArea_.isValid() && displayBuffer_ && !closed_) {
+                    presenter_->Show(shownArea_.topLeft() + FittedRect().topLeft(),
+                                     CoveredByChildren());
+                }
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+bool TSSaver::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+            if (auto* widget = qobject_cast<QWidget*>(watched);
+                widget != nullptr && !widget->isWindow() && widget->parentWidget() == this) {
+                childTrail_ += widget->geometry();
+            }
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TSSaver::resizeEvent(QResizeEvent* event) {
     // The layout stays as it was made; a host that resizes its window gets the picture fitted
-    // anew.
+    // anew. The backing store may keep its memory for the new size, with the old rows in new
+    // places, so the next paint paints black all over.
+    paintAllBlack_ = painted_;
     update();
     QWidget::resizeEvent(event);
 }
 
 bool TSSaver::event(QEvent* event) {
+    // Every child control is watched for where it stands (see childTrail_).
+    if (event->type() == QEvent::ChildAdded) {
+        if (auto* widget = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) {
+            widget->installEventFilter(this);
+            childTrail_ += widget->geometry();
+        }
+    }
     // Key preview: every key press, modifier keys alone and Tab included, is the window's first.
     if (event->type() == QEvent::KeyPress && !panel1_->isVisible() && !hostOwnsInput_) {
         FormKeyDown();

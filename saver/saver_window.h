@@ -23,6 +23,7 @@
 
 #include "engine/engine_callouts.h"
 #include "engine/engine_state.h"
+#include "saver/frame_log.h"
 #include "saver/sound_effects.h"
 
 namespace kugidama {
@@ -36,6 +37,7 @@ class HitListPanel;
 class ReelStrip;
 class DisplayBuffer;
 class MonitorCover;
+class X11DisplayPresenter;
 
 // What a saver run takes from its surroundings; each has the real thing as its default, and tests
 // replace them.
@@ -51,6 +53,9 @@ struct SaverOptions {
     QSize screenSize;
     // The generator's seed; KUGIDAMA_SEED or else the clock when empty.
     std::optional<std::uint32_t> seed;
+    // The file that receives the times of the pictures (see FrameLog); KUGIDAMA_FRAME_LOG when
+    // empty, and no file when that is empty too.
+    QString frameLogPath;
 };
 
 // KUGIDAMA_SEED's value as a seed: an unsigned 32-bit decimal number, nothing else.
@@ -91,8 +96,9 @@ class TSSaver : public QWidget, private EngineCallouts {
     const EngineState& Engine() const { return engine_; }
     HitListPanel* Panel1() const { return panel1_; }
     Infpanel* InfoPanel() const { return infpanel_; }
-    // What the window shows under its child controls.
-    const QImage& Surface() const { return surface_; }
+    // What the window shows under its child controls, before any scaling: the layout's area,
+    // black, with the display where it was last drawn.
+    QImage Picture() const;
     int ScreenWidth() const { return screenWidth_; }
     int ScreenHeight() const { return screenHeight_; }
     bool Initialised() const { return initialised_; }
@@ -108,6 +114,7 @@ class TSSaver : public QWidget, private EngineCallouts {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;  // FormCloseQuery
     void showEvent(QShowEvent* event) override;
@@ -141,6 +148,17 @@ class TSSaver : public QWidget, private EngineCallouts {
     void DrawDisplay();
     // Repaints the window pixels that show `area` of the layout.
     void UpdateLayoutArea(const QRect& area);
+    // Makes the X11 presenter once, when the window is there to present into.
+    void TryPresenter();
+    // The display's picture: in the presenter's shared memory when there is one, else in
+    // DisplayBuffer. Blackens it, and gives a read-only view of it.
+    void ClearDisplayPicture();
+    QImage DisplayImage() const;
+    // Paints `region` of the layout's picture: black, and the display where it was last drawn.
+    // `offset` is where the layout's top-left corner stands on the painter.
+    void PaintPicture(QPainter& painter, const QRegion& region, QPoint offset) const;
+    // The part of the window the visible child controls cover.
+    QRegion CoveredByChildren() const;
     // What a click, double click or key does: open the list panel, or close the window.
     void ExitAction();
     void OpenPanel();
@@ -156,11 +174,29 @@ class TSSaver : public QWidget, private EngineCallouts {
     QString historyPath_;
     EngineState engine_;
     SoundEffects sounds_;
+    FrameLog frameLog_;
     std::unique_ptr<ReelStrip> reelStrip_;
     std::unique_ptr<DisplayBuffer> displayBuffer_;
-    // The window's own picture: the black screen with the display drawn on it. Each tick draws the
-    // display into it and repaints only the display's rectangle.
-    QImage surface_;
+    // Where the display was last drawn, in the layout (empty before the first picture and after
+    // a black fill over it). Everything else the window shows under its child controls is black,
+    // so this and the display's picture are all a repaint needs: no picture of the whole window
+    // is kept.
+    QRect shownArea_;
+    // Whether the display's picture changed since it was last drawn.
+    bool displayChanged_ = true;
+    // On X11 the display goes straight to the screen (see X11DisplayPresenter) while the picture
+    // is not scaled; elsewhere through a repaint.
+    std::unique_ptr<X11DisplayPresenter> presenter_;
+    bool presenterTried_ = false;
+    bool reshowPosted_ = false;
+    // Every place a child control has stood: only there can the window's backing store hold
+    // anything but the black it starts with, so only there does a repaint need to paint black.
+    QRegion childTrail_;
+    // Whether the window has painted, and whether a new size since asks for black all over.
+    bool painted_ = false;
+    bool paintAllBlack_ = false;
+    // The layout's picture, made anew for each paint of a scaled window.
+    mutable QImage scaledFrame_;
 
     HitListPanel* panel1_ = nullptr;
     Infpanel* infpanel_ = nullptr;

@@ -90,6 +90,7 @@ class SaverRun : public ::testing::Test {
         options.now = [] { return kNow; };
         options.screenSize = QSize(1024, 768);
         options.seed = 12345;
+        options.frameLogPath = frameLogPath_;
         window_ = std::make_unique<TSSaver>(records_, options);
         return *window_;
     }
@@ -151,6 +152,7 @@ class SaverRun : public ::testing::Test {
     ProcessRecords records_;
     std::unique_ptr<TSSaver> window_;
     QStringList errors_;
+    QString frameLogPath_;
 };
 
 constexpr char kLineA[] =
@@ -458,7 +460,7 @@ TEST_F(SaverRun, FirstPictureShowsOneTwoThreeAtTheCentre) {
     StoreSettings();
     TSSaver& saver = Start();
     const QImage strip = ReelStripPicture(1).convertToFormat(QImage::Format_RGB32);
-    const QImage& surface = saver.Surface();
+    const QImage surface = saver.Picture();
     const int reelTops[] = {198, 180, 162};  // positions of the left, middle and right reel
     const int reelLefts[] = {24, 168, 312};
     for (int reel = 0; reel < 3; ++reel) {
@@ -480,7 +482,7 @@ TEST_F(SaverRun, DisplayLeavesNoTrail) {
     StoreSettings();
     TSSaver& saver = Start();
     const auto outsideIsBlack = [&saver] {
-        const QImage& surface = saver.Surface();
+        const QImage surface = saver.Picture();
         const QRect display(saver.Engine().DisplayOrigin.left, saver.Engine().DisplayOrigin.top,
                             480, 184);
         for (int y = 0; y < surface.height(); y += 3) {
@@ -507,7 +509,7 @@ TEST_F(SaverRun, BigHitFlashBlanksTheDisplayOnTheWindow) {
     StoreSettings();
     TSSaver& saver = Start();
     const auto displayIsBlack = [&saver] {
-        const QImage& surface = saver.Surface();
+        const QImage surface = saver.Picture();
         const ScreenPoint origin = saver.Engine().DisplayOrigin;
         for (int y = 0; y < 184; ++y) {
             for (int x = 0; x < 480; ++x) {
@@ -793,6 +795,39 @@ TEST_F(SaverRun, WriteErrorsAtTheCloseAreShownAndTheWindowCloses) {
     // The other file was still written.
     EXPECT_EQ(ReadStoredSettings().allcount, 77);
     EXPECT_GE(platform::CursorDisplayCount(), 0);
+}
+
+// A measured run: the start-up picture and every tick, in order, reach the file at the close; a
+// file that cannot be written is reported and costs the other files nothing.
+TEST_F(SaverRun, FrameLogHoldsTheFirstPictureAndEveryTick) {
+    frameLogPath_ = dir_.filePath("frames.log");
+    TSSaver& saver = Start();
+    for (int tick = 0; tick < 3; ++tick) {
+        saver.Timer1Timer();
+    }
+    saver.close();
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join("; ").toStdString();
+    const QList<QByteArray> lines = ReadFile(frameLogPath_).trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 4) << ReadFile(frameLogPath_).toStdString();
+    qlonglong previous = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QList<QByteArray> fields = lines[i].split(' ');
+        ASSERT_EQ(fields.size(), 2) << lines[i].toStdString();
+        EXPECT_EQ(fields[0], i == 0 ? "first" : "tick") << i;
+        bool number = false;
+        const qlonglong microseconds = fields[1].toLongLong(&number);
+        EXPECT_TRUE(number && microseconds >= previous) << lines[i].toStdString();
+        previous = microseconds;
+    }
+
+    window_.reset();
+    errors_.clear();
+    ASSERT_TRUE(QFile::remove(HistoryPath()));
+    frameLogPath_ = dir_.filePath("no such folder/frames.log");
+    Start().close();
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_TRUE(errors_[0].contains("frames.log")) << errors_[0].toStdString();
+    EXPECT_TRUE(QFile::exists(HistoryPath()));
 }
 
 TEST_F(SaverRun, SoundThatCannotBeOpenedIsReportedAndTheRunGoesOn) {
