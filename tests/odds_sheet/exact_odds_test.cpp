@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 
 namespace kugidama {
@@ -14,6 +15,16 @@ LotteryRules Rules(std::uint8_t speck) {
     const std::optional<LotteryRules> rules = LotteryRulesFor(speck);
     EXPECT_TRUE(rules) << int{speck};
     return *rules;
+}
+
+// Each spec solved once for all tests: type D's fractions of thousands of digits take a while.
+const ExactOdds& Solved(std::uint8_t speck) {
+    static std::map<std::uint8_t, ExactOdds> solved;
+    auto it = solved.find(speck);
+    if (it == solved.end()) {
+        it = solved.emplace(speck, SolveExactOdds(Rules(speck))).first;
+    }
+    return it->second;
 }
 
 TEST(LotteryRules, SixMachineSpecsAndNoOthers) {
@@ -35,7 +46,7 @@ TEST(LotteryRules, SixMachineSpecsAndNoOthers) {
 // hit keeps the mode with 1/2 from either side, chains are geometric with mean 2, and half the
 // stretches between hits are played at 1/301, half at 1/35: 168 spins a hit.
 TEST(ExactOdds, TypeBIsGeometric) {
-    const ExactOdds o = SolveExactOdds(Rules(2));
+    const ExactOdds& o = Solved(2);
     EXPECT_EQ(o.hitProbability, Q(1, 168));
     EXPECT_EQ(o.meanSpinsBetweenHits, Q(168));
     EXPECT_EQ(o.modeShare, Q(35, 2 * 168));
@@ -55,7 +66,7 @@ TEST(ExactOdds, TypeBIsGeometric) {
 // symbol, so a chain can never end at its second hit. The state a hit leaves is (mode on, credit)
 // 1/3, (mode on, no credit) 2/9, (off) 4/9: hits come every 5/9 * 40 + 4/9 * 351 = 1604/9 spins.
 TEST(ExactOdds, TypeAContinuationCredit) {
-    const ExactOdds o = SolveExactOdds(Rules(1));
+    const ExactOdds& o = Solved(1);
     EXPECT_EQ(o.meanSpinsBetweenHits, Q(1604, 9));
     EXPECT_EQ(o.hitProbability, Q(9, 1604));
     EXPECT_EQ(o.modeShare, Q(5, 9) * Q(40) / Q(1604, 9));
@@ -71,7 +82,7 @@ TEST(ExactOdds, TypeAContinuationCredit) {
 // and at 4 a mode symbol ends the mode and clears it, so the count is spread evenly over 0..4. A
 // hit keeps the mode when its symbol does and the count is below 4: 1/2 * 4/5 = 2/5 of all hits.
 TEST(ExactOdds, TypeCLimiter) {
-    const ExactOdds o = SolveExactOdds(Rules(3));
+    const ExactOdds& o = Solved(3);
     EXPECT_EQ(o.meanChainLength, Q(5, 3));
     EXPECT_EQ(o.meanSpinsBetweenHits, Q(3, 5) * Q(256) + Q(2, 5) * Q(30));
     for (int n = 6; n <= 11; ++n) {
@@ -88,7 +99,7 @@ TEST(ExactOdds, TypeCLimiter) {
 // whatever the mode does. A hit on 1, 3, 5 or 7 (1/3) starts 200 spins of the mode, which end in
 // a hit with q = 1 - (199/200)^200.
 TEST(ExactOdds, TypeDTimeShort) {
-    const ExactOdds o = SolveExactOdds(Rules(4));
+    const ExactOdds& o = Solved(4);
     const double q = 1.0 - std::pow(199.0 / 200.0, 200);
     EXPECT_EQ(o.hitProbability, Q(1, 200));
     EXPECT_EQ(*o.keepFromOff, Q(1, 3));
@@ -103,7 +114,7 @@ TEST(ExactOdds, TypeDTimeShort) {
 
 // Type E has no mode at all: every chain is one hit, every spin is drawn off.
 TEST(ExactOdds, TypeEHasNoMode) {
-    const ExactOdds o = SolveExactOdds(Rules(5));
+    const ExactOdds& o = Solved(5);
     EXPECT_EQ(o.hitProbability, Q(1, 67));
     EXPECT_EQ(o.modeShare, Q(0));
     EXPECT_EQ(*o.keepFromOff, Q(0));
@@ -158,7 +169,7 @@ TEST(ExactOdds, ObviousMachines) {
 
 TEST(ExactOdds, SharesAddUpForEverySpec) {
     for (const std::uint8_t speck : kMachineSpecks) {
-        const ExactOdds o = SolveExactOdds(Rules(speck));
+        const ExactOdds& o = Solved(speck);
         Q chains;
         for (const Q& p : o.chainLength) {
             EXPECT_FALSE(p.IsNegative()) << int{speck};
