@@ -4,12 +4,12 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -97,25 +97,39 @@ struct JsonFigure {
     bool failed = false;
 };
 
+// The text after `"name": ` up to the next ", " or "}" on a figure's line.
+std::string FieldOf(const std::string& line, const std::string& name) {
+    const std::string tag = "\"" + name + "\": ";
+    const std::size_t at = line.find(tag);
+    if (at == std::string::npos) {
+        return "";
+    }
+    const std::size_t from = at + tag.size();
+    const std::size_t to = std::min(line.find(", \"", from), line.find('}', from));
+    return line.substr(from, to - from);
+}
+
+double NumberOf(const std::string& text) {
+    return text == "null" || text.empty() ? NAN : std::stod(text);
+}
+
+// One figure per line of the JSON file.
 std::map<std::string, JsonFigure> FiguresOf(const std::string& json) {
-    // One figure per line, fields in a fixed order.
-    static const std::regex kFigure(
-        R"re(\{"key": "([a-z_0-9]+)".*"exact": (null|"[0-9/]+").*"played": ([^,]+), )re"
-        R"re("standard_error": ([^,]+), "z": [^,]+, "tested": (true|false), "failed": (true|false))re");
     std::map<std::string, JsonFigure> figures;
     std::istringstream lines(json);
     for (std::string line; std::getline(lines, line);) {
-        std::smatch m;
-        if (!std::regex_search(line, m, kFigure)) {
+        if (line.find("\"exact_value\"") == std::string::npos) {
             continue;
         }
         JsonFigure f;
-        f.exact = m[2] == "null" ? "" : m[2].str().substr(1, m[2].length() - 2);
-        f.played = m[3] == "null" ? NAN : std::stod(m[3]);
-        f.standardError = m[4] == "null" ? NAN : std::stod(m[4]);
-        f.tested = m[5] == "true";
-        f.failed = m[6] == "true";
-        figures[m[1]] = f;
+        const std::string exact = FieldOf(line, "exact");
+        f.exact = exact == "null" ? "" : exact.substr(1, exact.size() - 2);
+        f.played = NumberOf(FieldOf(line, "played"));
+        f.standardError = NumberOf(FieldOf(line, "standard_error"));
+        f.tested = FieldOf(line, "tested") == "true";
+        f.failed = FieldOf(line, "failed") == "true";
+        const std::string key = FieldOf(line, "key");
+        figures[key.substr(1, key.size() - 2)] = f;
     }
     return figures;
 }
