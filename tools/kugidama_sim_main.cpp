@@ -31,11 +31,12 @@ bool StderrIsTerminal() {
 
 int RunStats(const std::vector<std::string_view>& args) {
     const unsigned cores = std::thread::hardware_concurrency();
+    std::string problem;
     const std::optional<kugidama::StatsOptions> options =
-        kugidama::ParseStatsOptions(args, cores == 0 ? 1 : static_cast<int>(cores));
+        kugidama::ParseStatsOptions(args, cores == 0 ? 1 : static_cast<int>(cores), &problem);
     if (!options) {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(kugidama::kStatsUsage.size()),
-                     kugidama::kStatsUsage.data());
+        std::fprintf(stderr, "kugidama-sim: %s\n%.*s\n", problem.c_str(),
+                     static_cast<int>(kugidama::kStatsUsage.size()), kugidama::kStatsUsage.data());
         return 2;
     }
     return kugidama::RunSimStats(*options, stdout, StderrIsTerminal() ? stderr : nullptr);

@@ -54,12 +54,21 @@ bool ApplyValue(std::string_view option, std::string_view value, StatsOptions& o
         return jobs.has_value();
     }
     if (option == "--json" || option == "--plot") {
-        // A value that looks like the next option means this one's value is missing.
-        if (value.empty() || value.starts_with("--")) {
+        if (value.empty()) {
             return false;
         }
         (option == "--json" ? options.jsonPath : options.plotPath) = std::string(value);
         return true;
+    }
+    return false;
+}
+
+bool TakesValue(std::string_view option) {
+    for (const std::string_view known :
+         {"--speck", "--days", "--seed", "--jobs", "--json", "--plot"}) {
+        if (option == known) {
+            return true;
+        }
     }
     return false;
 }
@@ -71,26 +80,41 @@ bool WantsStats(std::span<const std::string_view> args) {
 }
 
 std::optional<StatsOptions> ParseStatsOptions(std::span<const std::string_view> args,
-                                              int defaultJobs) {
+                                              int defaultJobs, std::string* problem) {
+    const auto refuse = [problem](std::string text) -> std::optional<StatsOptions> {
+        if (problem != nullptr) {
+            *problem = std::move(text);
+        }
+        return std::nullopt;
+    };
     StatsOptions options;
     options.specks.assign(kMachineSpecks.begin(), kMachineSpecks.end());
     options.jobs = std::clamp(defaultJobs, 1, kMaxJobs);
     bool statsGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--stats") {
+        const std::string_view option = args[i];
+        if (option == "--stats") {
             if (statsGiven) {
-                return std::nullopt;
+                return refuse("--stats is given twice");
             }
             statsGiven = true;
             continue;
         }
-        if (i + 1 >= args.size() || !ApplyValue(args[i], args[i + 1], options)) {
-            return std::nullopt;
+        if (!TakesValue(option)) {
+            return refuse("unknown argument '" + std::string(option) + "'");
+        }
+        // A value that looks like the next option means this one's value is missing.
+        if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
+            return refuse(std::string(option) + " needs a value");
+        }
+        if (!ApplyValue(option, args[i + 1], options)) {
+            return refuse("bad value '" + std::string(args[i + 1]) + "' for " +
+                          std::string(option));
         }
         ++i;
     }
     if (!statsGiven) {
-        return std::nullopt;
+        return refuse("--stats is missing");
     }
     return options;
 }

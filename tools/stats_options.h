@@ -28,8 +28,9 @@ bool WantsStats(std::span<const std::string_view> args);
 
 // The arguments after the program name, --stats among them. Nothing when any is unknown, lacks
 // its value or is out of range: --speck takes 1..5, 9 or "all"; --days 1..4096; --jobs 1..256.
-// Without --jobs, defaultJobs is used.
+// Without --jobs, defaultJobs is used. `problem`, when given, then says which argument it was
+// (e.g. "bad value '7' for --speck").
 std::optional<StatsOptions> ParseStatsOptions(std::span<const std::string_view> args,
-                                              int defaultJobs);
+                                              int defaultJobs, std::string* problem = nullptr);
 
 }  // namespace kugidama

@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "odds_sheet/exact_odds.h"
 
@@ -61,30 +62,31 @@ const char* const kStatsUsage =
     "usage: kugidama-sim --stats [--speck N|all] [--days D] [--seed S] [--jobs J] "
     "[--json FILE] [--plot FILE.svg]\n";
 
-TEST_F(StatsRun, BadOptionsPrintUsageAndExitTwo) {
-    for (const char* args : {
-             "--stats --speck 0",
-             "--stats --speck 6",
-             "--stats --speck A",
-             "--stats --speck",
-             "--stats --days 0",
-             "--stats --days 4097",
-             "--stats --days -1",
-             "--stats --jobs 0",
-             "--stats --jobs 257",
-             "--stats --seed 4294967296",
-             "--stats --json",
-             "--stats --json --plot x.svg",
-             "--stats --plot ''",
-             "--stats --ticks 5",
-             "--stats --trace",
-             "--stats --stats",
-             "--days 5 --stats extra",
-         }) {
+TEST_F(StatsRun, BadOptionsAreNamedBeforeTheUsageAndExitTwo) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--stats --speck 0", "bad value '0' for --speck"},
+        {"--stats --speck 6", "bad value '6' for --speck"},
+        {"--stats --speck A", "bad value 'A' for --speck"},
+        {"--stats --speck", "--speck needs a value"},
+        {"--stats --days 0", "bad value '0' for --days"},
+        {"--stats --days 4097", "bad value '4097' for --days"},
+        {"--stats --days -1", "bad value '-1' for --days"},
+        {"--stats --jobs 0", "bad value '0' for --jobs"},
+        {"--stats --jobs 257", "bad value '257' for --jobs"},
+        {"--stats --seed 4294967296", "bad value '4294967296' for --seed"},
+        {"--stats --json", "--json needs a value"},
+        {"--stats --json --plot x.svg", "--json needs a value"},
+        {"--stats --plot ''", "bad value '' for --plot"},
+        {"--stats --ticks 5", "unknown argument '--ticks'"},
+        {"--stats --trace", "unknown argument '--trace'"},
+        {"--stats --stats", "--stats is given twice"},
+        {"--days 5 --stats extra", "unknown argument 'extra'"},
+    };
+    for (const auto& [args, problem] : cases) {
         const SimRun run = Run(args);
         EXPECT_EQ(run.exitStatus, 2) << args;
         EXPECT_EQ(run.out, "") << args;
-        EXPECT_EQ(run.err, kStatsUsage) << args;
+        EXPECT_EQ(run.err, std::string("kugidama-sim: ") + problem + "\n" + kStatsUsage) << args;
     }
 }
 
