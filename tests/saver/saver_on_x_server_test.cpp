@@ -10,12 +10,19 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
+#include <vector>
 
 #include "art/art_pictures.h"
 #include "shell/data_files.h"
 #include "shell/settings_file.h"
 #include "tests/saver/test_application.h"
+
+#ifdef KUGIDAMA_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
 
 namespace kugidama {
 namespace {
@@ -115,10 +122,13 @@ class SaverOnXServer : public ::testing::Test {
         // Xvfb picks a free display number itself and writes it to its standard output once it
         // accepts connections; choosing one here would race with X tests running beside this one.
         // Its warnings go nowhere: a pipe nobody reads would fill up and stall the server.
+        // Without -noreset the server starts afresh each time its last client leaves, and drops a
+        // client that connects meanwhile: a screenshot taken before the saver has connected made
+        // the saver fail to open the display, now and then.
         server_.setStandardErrorFile(QProcess::nullDevice());
-        server_.start(
-            "Xvfb", {"-displayfd", "1", "-screen", "0",
-                     QString("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight), "-nolisten", "tcp"});
+        server_.start("Xvfb", {"-displayfd", "1", "-screen", "0",
+                               QString("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
+                               "-nolisten", "tcp", "-noreset"});
         ASSERT_TRUE(server_.waitForStarted(5000));
         QByteArray announced;
         QElapsedTimer waited;
@@ -242,54 +252,117 @@ TEST_F(SaverOnXServer, ComesUpWithOneTwoThreeAndEndsOnAKey) {
     qunsetenv("KUGIDAMA_DIR");
 }
 
+#ifdef KUGIDAMA_HAVE_XCB
+// A plain window made by the test itself on the test's X server: its id is known at once, where
+// another program's window would first have to start and then be found by its name. It stays as
+// long as the connection that made it.
+class XParentWindow {
+  public:
+    XParentWindow(const QString& display, QRect geometry) {
+        connection_ = xcb_connect(display.toLatin1().constData(), nullptr);
+        if (xcb_connection_has_error(connection_) != 0) {
+            return;
+        }
+        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        id_ = xcb_generate_id(connection_);
+        const std::uint32_t background = screen->white_pixel;
+        xcb_create_window(
+            connection_, XCB_COPY_FROM_PARENT, id_, screen->root,
+            static_cast<std::int16_t>(geometry.x()), static_cast<std::int16_t>(geometry.y()),
+            static_cast<std::uint16_t>(geometry.width()),
+            static_cast<std::uint16_t>(geometry.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+            screen->root_visual, XCB_CW_BACK_PIXEL, &background);
+        xcb_map_window(connection_, id_);
+        // A reply is a round trip: once it is here the server has made and mapped the window.
+        std::free(
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+        if (xcb_connection_has_error(connection_) != 0) {
+            id_ = 0;
+        }
+    }
+    ~XParentWindow() { xcb_disconnect(connection_); }
+    XParentWindow(const XParentWindow&) = delete;
+    XParentWindow& operator=(const XParentWindow&) = delete;
+
+    // 0 when the window could not be made.
+    xcb_window_t Id() const { return id_; }
+
+    struct Child {
+        QRect geometry;
+        QByteArray title;
+    };
+    // The window's children as the server has them now.
+    std::vector<Child> Children() const {
+        std::vector<Child> children;
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(connection_, xcb_query_tree(connection_, id_), nullptr);
+        if (tree == nullptr) {
+            return children;
+        }
+        const xcb_window_t* ids = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+            Child child;
+            if (xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(
+                    connection_, xcb_get_geometry(connection_, ids[i]), nullptr)) {
+                child.geometry = QRect(geometry->x, geometry->y, geometry->width, geometry->height);
+                std::free(geometry);
+            }
+            if (xcb_get_property_reply_t* name = xcb_get_property_reply(
+                    connection_,
+                    xcb_get_property(connection_, 0, ids[i], XCB_ATOM_WM_NAME,
+                                     XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+                    nullptr)) {
+                child.title = QByteArray(static_cast<const char*>(xcb_get_property_value(name)),
+                                         xcb_get_property_value_length(name));
+                std::free(name);
+            }
+            children.push_back(child);
+        }
+        std::free(tree);
+        return children;
+    }
+
+  private:
+    xcb_connection_t* connection_ = nullptr;
+    xcb_window_t id_ = 0;
+};
+
 // Started with a window id, the saver lives inside that window and fills it.
 TEST_F(SaverOnXServer, WithAWindowIdRunsInsideThatWindow) {
-    if (!Installed("xlogo") || !Installed("xwininfo")) {
-        GTEST_SKIP() << "xlogo and xwininfo (x11-apps, x11-utils) are needed for a parent window";
-    }
-    QProcess parent;
-    parent.setProcessEnvironment(environment_);
-    parent.setStandardOutputFile(QProcess::nullDevice());
-    parent.setStandardErrorFile(QProcess::nullDevice());
-    parent.start("xlogo", {"-geometry", "300x200+40+50", "-name", "kugidama-parent"});
-    ASSERT_TRUE(parent.waitForStarted(5000));
-    QString parentId;
-    QElapsedTimer waited;
-    waited.start();
-    while (parentId.isEmpty() && waited.elapsed() < 10000) {
-        QProcess search;
-        search.setProcessEnvironment(environment_);
-        search.start("xdotool", {"search", "--name", "kugidama-parent"});
-        search.waitForFinished(5000);
-        parentId =
-            QString::fromLatin1(search.readAllStandardOutput()).split('\n').value(0).trimmed();
-    }
-    ASSERT_FALSE(parentId.isEmpty()) << "the parent window did not appear";
+    const XParentWindow parent(display_, QRect(40, 50, 300, 200));
+    ASSERT_NE(parent.Id(), 0u) << "no window could be made on " << display_.toStdString();
 
     program_.setProcessEnvironment(environment_);
-    program_.start(KUGIDAMA_PROGRAM, {"/s", parentId});
+    program_.start(KUGIDAMA_PROGRAM, {"/s", QString::number(parent.Id())});
     ASSERT_TRUE(program_.waitForStarted(5000));
 
-    // xwininfo lists the parent's children indented under it: the saver's window must be one,
-    // at (0, 0) and of the parent's size.
-    QString tree;
-    waited.restart();
-    while (!tree.contains("SSaver") && waited.elapsed() < 10000) {
+    // The saver's window must become a child of the parent, at (0, 0) and of the parent's size.
+    // (It is made first and then moved into the parent and sized, so earlier looks may see less.)
+    const auto fills = [](const XParentWindow::Child& child) {
+        return child.title == "SSaver" && child.geometry == QRect(0, 0, 300, 200);
+    };
+    std::vector<XParentWindow::Child> children;
+    QElapsedTimer waited;
+    waited.start();
+    while (std::none_of(children.begin(), children.end(), fills) && waited.elapsed() < 20000 &&
+           program_.state() == QProcess::Running) {
         QThread::msleep(100);
-        QProcess info;
-        info.setProcessEnvironment(environment_);
-        info.start("xwininfo", {"-children", "-id", parentId});
-        info.waitForFinished(5000);
-        tree = QString::fromLocal8Bit(info.readAllStandardOutput());
+        children = parent.Children();
     }
-    EXPECT_TRUE(tree.contains("\"SSaver\"")) << tree.toStdString();
-    EXPECT_TRUE(tree.contains("300x200+0+0")) << tree.toStdString();
-
-    program_.kill();
-    program_.waitForFinished(5000);
-    parent.kill();
-    parent.waitForFinished(5000);
+    std::string found;
+    for (const auto& child : children) {
+        found += "\n  \"" + child.title.toStdString() + "\" at " +
+                 QString("%1x%2+%3+%4")
+                     .arg(child.geometry.width())
+                     .arg(child.geometry.height())
+                     .arg(child.geometry.x())
+                     .arg(child.geometry.y())
+                     .toStdString();
+    }
+    EXPECT_TRUE(std::any_of(children.begin(), children.end(), fills))
+        << "the parent's children:" << found;
 }
+#endif
 
 }  // namespace
 }  // namespace kugidama
