@@ -464,6 +464,7 @@ void TSSaver::ResetHigherHamariDigits() {
 
 void TSSaver::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    TakeKeyboard();
     if (!fullScreen_ || !covers_.empty() || closed_) {
         return;
     }
@@ -616,15 +617,28 @@ void TSSaver::Button2Click() {
     platform::ShowCursor(false);
     ApplyCursor();
     // Keys go to the window again, not to a hidden button.
+    setFocusPolicy(Qt::StrongFocus);
     setFocus();
 }
 
 void TSSaver::OpenPanel() {
+    // While the panel is open the keyboard belongs to its controls: neither a click on the black
+    // around it nor Tab may hand the focus back to the window, which ignores every key then.
+    setFocusPolicy(Qt::NoFocus);
     panel1_->show();
     panel1_->raise();
     platform::ShowCursor(true);
     ApplyCursor();
+    TakeKeyboard();
     panel1_->Button1->setFocus();
+}
+
+void TSSaver::TakeKeyboard() {
+    // Inside another program's window, or over the root window for a host, the keyboard stays
+    // the other program's to give.
+    if (fullScreen_ && !isActiveWindow()) {
+        activateWindow();
+    }
 }
 
 void TSSaver::ApplyCursor() {

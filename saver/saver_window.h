@@ -162,6 +162,9 @@ class TSSaver : public QWidget, private EngineCallouts {
     // What a click, double click or key does: open the list panel, or close the window.
     void ExitAction();
     void OpenPanel();
+    // Makes the full-screen window the active window, so the keyboard and the panel's accelerators
+    // reach it also where no window manager hands out the focus.
+    void TakeKeyboard();
     void ApplyCursor();
     void ReportError(const QString& text);
     QDateTime Now() const;

@@ -252,6 +252,124 @@ TEST_F(SaverOnXServer, ComesUpWithOneTwoThreeAndEndsOnAKey) {
     qunsetenv("KUGIDAMA_DIR");
 }
 
+// The list panel on a real X server with no window manager: the saver window takes the keyboard
+// when it is shown, and while the panel is open the keys reach the panel's buttons, whatever was
+// clicked or tabbed to before.
+struct PanelStep {
+    enum Kind { kKey, kClickOnTheBackground, kWaitForPanel, kWaitForNoPanel } kind;
+    const char* key = "";
+};
+struct PanelKeysCase {
+    const char* name;
+    std::vector<PanelStep> steps;  // all end the saver
+};
+void PrintTo(const PanelKeysCase& keysCase, std::ostream* out) {
+    *out << keysCase.name;
+}
+
+// The panel is 357 x 253 in the middle of the screen. These points of it show its plain face; the
+// display (184 pixels high) can cover the upper or the lower ones, never both, and the black
+// around is not the panel's colour, so all of them alike and not black means the panel is up.
+bool ShowsThePanel(const Screenshot& shot) {
+    const int left = (kScreenWidth - 357) / 2;
+    const int top = (kScreenHeight - 253) / 2;
+    const QPoint face[] = {{150, 12}, {300, 12}, {40, 180}, {30, 235}, {320, 235}};
+    const std::uint32_t colour = shot.At(left + face[0].x(), top + face[0].y());
+    if (colour == 0) {
+        return false;
+    }
+    return std::all_of(std::begin(face), std::end(face),
+                       [&](QPoint p) { return shot.At(left + p.x(), top + p.y()) == colour; });
+}
+
+class SaverPanelKeys : public SaverOnXServer, public ::testing::WithParamInterface<PanelKeysCase> {
+  protected:
+    bool WaitForPanel(bool shown) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 20000 && program_.state() == QProcess::Running) {
+            const std::optional<Screenshot> shot = TakeScreenshot(environment_);
+            if (shot && shot->width == kScreenWidth && ShowsThePanel(*shot) == shown) {
+                return true;
+            }
+            QThread::msleep(50);
+        }
+        return false;
+    }
+};
+
+TEST_P(SaverPanelKeys, KeysReachThePanel) {
+    Settings settings;
+    DefaultSettings(settings);
+    settings.checklist = true;
+    settings.keydown = true;
+    settings.mousemove = settings.mouseclick = settings.mousedouble = false;
+    settings.dispinf = false;
+    qputenv("KUGIDAMA_DIR", dir_.path().toUtf8());
+    SaveSettings(settings, IniPath());
+    qunsetenv("KUGIDAMA_DIR");
+
+    program_.setProcessEnvironment(environment_);
+    program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program_.start(KUGIDAMA_PROGRAM, {"/s"});
+    ASSERT_TRUE(program_.waitForStarted(5000));
+    // Up once anything but black is on the screen: the display has been drawn.
+    QElapsedTimer waited;
+    waited.start();
+    bool up = false;
+    while (!up && waited.elapsed() < 20000 && program_.state() == QProcess::Running) {
+        const std::optional<Screenshot> shot = TakeScreenshot(environment_);
+        up = shot && std::any_of(shot->pixels.begin(), shot->pixels.end(),
+                                 [](std::uint32_t pixel) { return pixel != 0; });
+    }
+    ASSERT_TRUE(up) << "the saver never drew its display";
+
+    // Shift alone opens the panel.
+    ASSERT_EQ(RunTool("xdotool", {"key", "shift"}), 0);
+    ASSERT_TRUE(WaitForPanel(true)) << "the panel did not open";
+    for (const PanelStep& step : GetParam().steps) {
+        switch (step.kind) {
+            case PanelStep::kKey:
+                ASSERT_EQ(RunTool("xdotool", {"key", step.key}), 0) << step.key;
+                break;
+            case PanelStep::kClickOnTheBackground:
+                ASSERT_EQ(RunTool("xdotool", {"mousemove", "5", "5", "click", "1"}), 0);
+                break;
+            case PanelStep::kWaitForPanel:
+                ASSERT_TRUE(WaitForPanel(true)) << "the panel did not open again";
+                break;
+            case PanelStep::kWaitForNoPanel:
+                ASSERT_TRUE(WaitForPanel(false)) << "the panel did not close";
+                break;
+        }
+    }
+    EXPECT_TRUE(program_.waitForFinished(20000)) << "the saver did not end";
+    EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program_.exitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NoWindowManager, SaverPanelKeys,
+    ::testing::Values(
+        PanelKeysCase{"ReturnAfterAClickOnTheBlack",
+                      {{PanelStep::kClickOnTheBackground}, {PanelStep::kKey, "Return"}}},
+        // Tab goes from 終了 to 継続 and back to 終了, never to the window.
+        PanelKeysCase{"ReturnAfterTabbingRound",
+                      {{PanelStep::kClickOnTheBackground},
+                       {PanelStep::kKey, "Tab"},
+                       {PanelStep::kKey, "Tab"},
+                       {PanelStep::kKey, "Return"}}},
+        // No click has made the window active here: it took the keyboard when it was shown.
+        PanelKeysCase{"AltX", {{PanelStep::kKey, "alt+x"}}},
+        // 継続 hides the panel; a key opens it again, and Return there ends the saver.
+        PanelKeysCase{"AltCContinuesAndTheNextKeyOpensThePanelAgain",
+                      {{PanelStep::kKey, "alt+c"},
+                       {PanelStep::kWaitForNoPanel},
+                       {PanelStep::kKey, "Return"},
+                       {PanelStep::kWaitForPanel},
+                       {PanelStep::kKey, "Return"}}}),
+    [](const ::testing::TestParamInfo<PanelKeysCase>& info) { return info.param.name; });
+
 #ifdef KUGIDAMA_HAVE_XCB
 // A plain window made by the test itself on the test's X server: its id is known at once, where
 // another program's window would first have to start and then be found by its name. It stays as
