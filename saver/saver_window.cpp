@@ -30,6 +30,7 @@
 #include "saver/hit_history.h"
 #include "saver/hit_list_panel.h"
 #include "saver/monitor_cover.h"
+#include "saver/run_merge.h"
 #include "saver/wave_sound_player.h"
 #include "saver/x11_display_presenter.h"
 #include "shell/data_files.h"
@@ -243,6 +244,7 @@ void TSSaver::Timer0Timer() {
 
     // A new day, as the system writes dates: the counters and the mode start again.
     const QDate today = Now().date();
+    runStart_.storedDate = settings.date;
     if (!DateTextNamesDay(settings.date, today, QLocale::system())) {
         settings.kakustatus = false;
         settings.fevercount = 0;
@@ -250,6 +252,8 @@ void TSSaver::Timer0Timer() {
         settings.allcount = 0;
         settings.date = ShortDateText(today, QLocale::system());
     }
+    runStart_.settings = settings;
+    runStart_.day = today;
 
     infpanel_->ShareOnesPictures();
     engine_.SessionSpins = 0;
@@ -264,7 +268,10 @@ void TSSaver::Timer0Timer() {
 
     if (!historyUnread_) {
         try {
+            // Taken before the read: a save by another process in between then shows at the close.
+            runStart_.historyStamp = StampOf(historyPath_);
             LoadHitHistory(records_.hitHistory, historyPath_, settings.allcount);
+            runStart_.historyLinesRead = records_.hitHistory.count;
         } catch (const ProgramError& error) {
             // The run goes on with an empty list, and the file keeps the lines it could not give.
             historyUnread_ = true;
@@ -506,21 +513,15 @@ void TSSaver::FormCloseQuery() {
     // Each file is written even when the other fails, so one bad file costs no more than itself.
     // A run that ends before its start-up has read the day's files has nothing to add to them:
     // writing its empty list would throw the day away.
+    // Other savers and the settings dialog may have saved since this run started: the close adds
+    // this run's part to what they stored.
     QStringList errors;
-    if (initialised_ && records_.settings.dispinf && !settingsUnread_) {
-        try {
-            SaveSettings(records_.settings);
-        } catch (const ProgramError& error) {
-            errors << QString::fromUtf8(error.what());
-        }
+    if (initialised_) {
+        errors = SaveRunAtClose(IniPath(), historyPath_, runStart_, records_.settings,
+                                records_.hitHistory, records_.settings.dispinf && !settingsUnread_,
+                                !historyUnread_);
     }
-    if (initialised_ && !historyUnread_) {
-        try {
-            SaveHitHistory(records_.hitHistory, historyPath_);
-        } catch (const ProgramError& error) {
-            errors << QString::fromUtf8(error.what());
-        }
-    } else if (historyUnread_ && records_.hitHistory.count > 0) {
+    if (historyUnread_ && records_.hitHistory.count > 0) {
         // The file holds lines this run could not read; replacing it would lose them.
         errors
             << QStringLiteral(

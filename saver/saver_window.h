@@ -24,6 +24,7 @@
 #include "engine/engine_callouts.h"
 #include "engine/engine_state.h"
 #include "saver/frame_log.h"
+#include "saver/run_merge.h"
 #include "saver/sound_effects.h"
 
 namespace kugidama {
@@ -229,6 +230,8 @@ class TSSaver : public QWidget, private EngineCallouts {
     // it as it is instead of replacing it with what this run knows.
     bool settingsUnread_ = false;
     bool historyUnread_ = false;
+    // What the start-up found, for the close to add this run's part to the day's files.
+    RunStart runStart_;
 };
 
 }  // namespace kugidama

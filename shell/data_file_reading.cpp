@@ -1,8 +1,13 @@
 #include "shell/data_file_reading.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace kugidama {
 
@@ -15,6 +20,32 @@ QString TooLargeReason(qint64 limit) {
 }
 
 }  // namespace
+
+FileStamp StampOf(const QString& path) {
+    FileStamp stamp;
+#ifdef Q_OS_UNIX
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        return stamp;
+    }
+    stamp.exists = true;
+    stamp.size = static_cast<qint64>(info.st_size);
+    stamp.modifiedNanoseconds =
+        static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    stamp.device = static_cast<quint64>(info.st_dev);
+    stamp.inode = static_cast<quint64>(info.st_ino);
+#else
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        return stamp;
+    }
+    stamp.exists = true;
+    stamp.size = info.size();
+    stamp.modifiedNanoseconds = info.lastModified().toMSecsSinceEpoch() * 1000000;
+    stamp.inode = static_cast<quint64>(info.birthTime().toMSecsSinceEpoch());
+#endif
+    return stamp;
+}
 
 QString NotARegularFileReason() {
     return QStringLiteral("通常のファイルではありません");

@@ -33,4 +33,20 @@ DataFileRead ReadDataFile(const QString& path, qint64 limit);
 // The reason given for a name that is there but is no regular file.
 QString NotARegularFileReason();
 
+// One version of a file, told apart without reading it. Every save of the program replaces the
+// file by renaming a new one over it, so a save by anyone gives the name a new stamp, even with
+// the same bytes.
+struct FileStamp {
+    bool exists = false;
+    qint64 size = 0;
+    qint64 modifiedNanoseconds = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
+
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// The stamp of what `path` names now (links are followed).
+FileStamp StampOf(const QString& path);
+
 }  // namespace kugidama

@@ -64,19 +64,28 @@ IniText ReadIniFile(const QString& path) {
     Refuse("を読み込めません", path, read.reason);
 }
 
-void UpdateIniFile(const QString& path, const std::function<void(IniText&)>& edit) {
-    const QFileInfo info(path);
+IniFileLock::IniFileLock(const QString& iniPath) {
+    const QFileInfo info(iniPath);
     if (!QDir().mkpath(info.absolutePath())) {
-        RefuseWrite(path, QStringLiteral("フォルダ %1 を作れません")
-                              .arg(QDir::toNativeSeparators(info.absolutePath())));
+        RefuseWrite(iniPath, QStringLiteral("フォルダ %1 を作れません")
+                                 .arg(QDir::toNativeSeparators(info.absolutePath())));
     }
-
-    QLockFile lock(path + QStringLiteral(".lock"));
-    lock.setStaleLockTime(kOwnerlessLockMilliseconds);
-    if (!lock.tryLock(kLockWaitMilliseconds)) {
-        RefuseWrite(path, LockFailureReason(lock));
+    lock_ = std::make_unique<QLockFile>(iniPath + QStringLiteral(".lock"));
+    lock_->setStaleLockTime(kOwnerlessLockMilliseconds);
+    if (!lock_->tryLock(kLockWaitMilliseconds)) {
+        RefuseWrite(iniPath, LockFailureReason(*lock_));
     }
+}
 
+IniFileLock::~IniFileLock() = default;
+
+void UpdateIniFile(const QString& path, const std::function<void(IniText&)>& edit) {
+    const IniFileLock lock(path);
+    UpdateLockedIniFile(lock, path, edit);
+}
+
+void UpdateLockedIniFile(const IniFileLock&, const QString& path,
+                         const std::function<void(IniText&)>& edit) {
     // Only a regular file we can read whole may be replaced: anything else would lose lines.
     const DataFileRead read = ReadDataFile(path, kIniFileSizeLimit);
     if (read.outcome == DataFileRead::Outcome::kRefused) {

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QString>
+
+class QLockFile;
 
 #include "shell/ini_text.h"
 
@@ -22,5 +25,26 @@ IniText ReadIniFile(const QString& path);
 // file then stays as it was. Something that exists but cannot be read is refused too, rather than
 // being replaced by a text that has lost its other lines.
 void UpdateIniFile(const QString& path, const std::function<void(IniText&)>& edit);
+
+// The settings file's lock (the file's name with ".lock"), held while the object lives. Every
+// writer of the settings file takes it; the saver's close also writes the history file under it,
+// so that a day's counters and its big-hit list change together and no two closes interleave.
+class IniFileLock {
+  public:
+    // Creates the data directory when it does not exist, then waits a few seconds at most for the
+    // lock. Throws ProgramError ("<file name> に書き込めません (<path>: <reason>)") when it cannot
+    // be had.
+    explicit IniFileLock(const QString& iniPath);
+    ~IniFileLock();
+    IniFileLock(const IniFileLock&) = delete;
+    IniFileLock& operator=(const IniFileLock&) = delete;
+
+  private:
+    std::unique_ptr<QLockFile> lock_;
+};
+
+// UpdateIniFile for a caller that holds the file's lock already.
+void UpdateLockedIniFile(const IniFileLock& held, const QString& path,
+                         const std::function<void(IniText&)>& edit);
 
 }  // namespace kugidama

@@ -95,6 +95,14 @@ void LoadOrDefaultSettings(Settings& settings, const QString& iniPath) {
     }
 }
 
+bool SameSetting(const Settings& a, const Settings& b, const SettingsKey& key) {
+    return std::visit([&](auto member) { return a.*member == b.*member; }, key.field);
+}
+
+void SaveSetting(const Settings& settings, const SettingsKey& key, IniText& text) {
+    Write(settings, key, text);
+}
+
 void SaveSettings(const Settings& settings, IniText& text) {
     for (const SettingsKey& key : kSettingsKeys) {
         Write(settings, key, text);

@@ -9,6 +9,8 @@
 
 namespace kugidama {
 
+struct SettingsKey;
+
 // Every field, typex included, to its default; the file is not touched.
 void DefaultSettings(Settings& settings);
 
@@ -28,5 +30,9 @@ void LoadSettings(Settings& settings, const IniText& text);
 // then stays as it was, with either all of the keys written or none.
 void SaveSettings(const Settings& settings, const QString& iniPath = IniPath());
 void SaveSettings(const Settings& settings, IniText& text);
+
+// One key of the table: whether two records hold the same value for it, and writing its value.
+bool SameSetting(const Settings& a, const Settings& b, const SettingsKey& key);
+void SaveSetting(const Settings& settings, const SettingsKey& key, IniText& text);
 
 }  // namespace kugidama

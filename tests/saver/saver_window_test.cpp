@@ -83,15 +83,20 @@ class SaverRun : public ::testing::Test {
         return settings;
     }
 
-    // FormCreate alone.
-    TSSaver& Create() {
+    // FormCreate alone, for a saver with records of its own.
+    std::unique_ptr<TSSaver> MakeSaver(ProcessRecords& records, std::uint32_t seed = 12345) {
         SaverOptions options;
         options.reportError = [this](const QString& text) { errors_.push_back(text); };
         options.now = [] { return kNow; };
         options.screenSize = QSize(1024, 768);
-        options.seed = 12345;
+        options.seed = seed;
         options.frameLogPath = frameLogPath_;
-        window_ = std::make_unique<TSSaver>(records_, options);
+        return std::make_unique<TSSaver>(records, options);
+    }
+
+    // FormCreate alone.
+    TSSaver& Create() {
+        window_ = MakeSaver(records_);
         return *window_;
     }
 
@@ -375,6 +380,110 @@ TEST_F(SaverRun, UnreadableHistoryIsReportedAndNeverReplaced) {
         QDir(HistoryPath()).removeRecursively();
         QFile::remove(HistoryPath());
     }
+}
+
+// Two savers on one day's files (one per monitor, started together), and the settings dialog
+// saving a new theme while they run: every close adds its own part to what the others stored.
+TEST_F(SaverRun, TwoSaversAndTheDialogLoseNothing) {
+    for (const bool dialogSaves : {false, true}) {
+        SCOPED_TRACE(dialogSaves ? "with the dialog's save" : "savers alone");
+        stored_.dispinf = stored_.keep = true;
+        stored_.speck = 7;  // a big hit on every spin
+        stored_.digital = 1;
+        stored_.fevercount = 2;
+        stored_.hamaricount = 5;
+        stored_.allcount = 30;
+        StoreSettings();
+        const QByteArray earlier = QByteArray(kLineA) + "\r\n" + kLineB + "\r\n";
+        StoreHistory(earlier);
+
+        ProcessRecords recordsA;
+        ProcessRecords recordsB;
+        std::unique_ptr<TSSaver> a = MakeSaver(recordsA, 1);
+        std::unique_ptr<TSSaver> b = MakeSaver(recordsB, 2);
+        a->Timer0Timer();
+        b->Timer0Timer();
+        ASSERT_EQ(recordsA.hitHistory.count, 2);
+        ASSERT_EQ(recordsB.hitHistory.count, 2);
+        for (int tick = 0; recordsA.settings.fevercount < 3 && tick < 5000; ++tick) {
+            a->Timer1Timer();
+        }
+        for (int tick = 0; recordsB.settings.fevercount < 4 && tick < 5000; ++tick) {
+            b->Timer1Timer();
+        }
+        ASSERT_EQ(recordsA.hitHistory.count, 3);
+        ASSERT_EQ(recordsB.hitHistory.count, 4);
+        const int spinsA = recordsA.settings.allcount - 30;
+        const int spinsB = recordsB.settings.allcount - 30;
+
+        if (dialogSaves) {
+            // What the dialog's Apply does: the record as it loaded it, the new theme, and the
+            // day's counters cleared.
+            Settings dialog = ReadStoredSettings();
+            dialog.digital = 3;
+            dialog.kakustatus = false;
+            dialog.fevercount = dialog.hamaricount = dialog.allcount = 0;
+            SaveSettings(dialog, IniPath());
+        }
+        a->close();
+        b->close();
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join("; ").toStdString();
+
+        const Settings kept = ReadStoredSettings();
+        const int countedBefore = dialogSaves ? 0 : 30;
+        EXPECT_EQ(kept.digital, dialogSaves ? 3 : 1);
+        EXPECT_EQ(kept.allcount, countedBefore + spinsA + spinsB);
+        EXPECT_EQ(kept.fevercount, (dialogSaves ? 0 : 2) + 1 + 2);
+        // The last hit of the day was B's, and B spun to it last.
+        EXPECT_EQ(kept.hamaricount, recordsB.settings.hamaricount);
+
+        // The earlier lines once, then each saver's own lines, once each.
+        QByteArray expected = earlier;
+        for (const ProcessRecords* records : {&recordsA, &recordsB}) {
+            for (int i = 2; i < records->hitHistory.count; ++i) {
+                expected += QByteArray::fromStdString(
+                                records->hitHistory.lines[static_cast<std::size_t>(i)]) +
+                            "\r\n";
+            }
+        }
+        EXPECT_EQ(ReadFile(HistoryPath()), expected);
+    }
+}
+
+// On a new day two savers started together both find the earlier day's list and read none of it;
+// the first close replaces it with its lines, and the second adds its own to those.
+TEST_F(SaverRun, TwoSaversStartingANewDayKeepEachOthersLines) {
+    stored_.date = DateText(kNow.date().addDays(-1));
+    stored_.dispinf = true;
+    stored_.speck = 7;
+    stored_.allcount = 400;
+    StoreSettings();
+    StoreHistory(QByteArray(kLineA) + "\r\n");
+
+    ProcessRecords recordsA;
+    ProcessRecords recordsB;
+    std::unique_ptr<TSSaver> a = MakeSaver(recordsA, 1);
+    std::unique_ptr<TSSaver> b = MakeSaver(recordsB, 2);
+    a->Timer0Timer();
+    b->Timer0Timer();
+    for (int tick = 0; recordsA.hitHistory.count < 1 && tick < 5000; ++tick) {
+        a->Timer1Timer();
+    }
+    for (int tick = 0; recordsB.hitHistory.count < 1 && tick < 5000; ++tick) {
+        b->Timer1Timer();
+    }
+    ASSERT_EQ(recordsA.hitHistory.count, 1);
+    ASSERT_EQ(recordsB.hitHistory.count, 1);
+    a->close();
+    b->close();
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join("; ").toStdString();
+    EXPECT_EQ(ReadFile(HistoryPath()),
+              QByteArray::fromStdString(recordsA.hitHistory.lines[0]) + "\r\n" +
+                  QByteArray::fromStdString(recordsB.hitHistory.lines[0]) + "\r\n");
+    const Settings kept = ReadStoredSettings();
+    EXPECT_EQ(kept.date, DateText(kNow.date()));
+    EXPECT_EQ(kept.fevercount, 2);
+    EXPECT_EQ(kept.allcount, recordsA.settings.allcount + recordsB.settings.allcount);
 }
 
 TEST_F(SaverRun, KeepOffShowsOnlyThisRunsHitsButKeepsTheRest) {

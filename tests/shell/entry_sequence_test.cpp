@@ -67,7 +67,6 @@ TEST(EntrySequence, SaverEndedBySignalSavesLikeAKeyPress) {
     QFile ini(dataDir.filePath("KUGIDAMA.INI"));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     const QByteArray saved = ini.readAll();
-    EXPECT_TRUE(saved.contains("\r\nspeck=1\r\n")) << saved.constData();
     EXPECT_TRUE(saved.contains("\r\nallcount=")) << saved.constData();
     EXPECT_FALSE(saved.contains("\r\ndate=\r\n")) << saved.constData();  // the day was recorded
 }
