@@ -3,19 +3,16 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
-
 namespace kugidama::platform {
 
 QSize ScreenSize() {
-#ifdef Q_OS_WIN
-    return QSize(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-#else
+    // The same on Windows as elsewhere, and deliberately not GetSystemMetrics(SM_CXSCREEN): Qt
+    // makes the process per-monitor DPI aware, so GetSystemMetrics answers in device pixels,
+    // while the window paints in device-independent ones. On a screen scaled to 150 % the two
+    // differ by half, and a display laid out on the device size would leave the window's middle
+    // and drift past its right and bottom edges.
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->size() : QSize();
-#endif
 }
 
 }  // namespace kugidama::platform

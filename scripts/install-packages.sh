@@ -2,6 +2,8 @@
 # Installs the Debian packages that building, running and testing kugidama need, and only those
 # that are missing, so a second run costs a few dpkg look-ups. Works as root or through sudo; says
 # what to run when it can do neither.
+# Usage: scripts/install-packages.sh [PACKAGE...]   (packages beyond the list below, for a script
+# that needs more, such as scripts/check-windows-core.sh)
 set -euo pipefail
 
 packages=(
@@ -28,6 +30,7 @@ packages=(
     # AppStream metainfo, XML
     dpkg-dev debhelper lintian desktop-file-utils appstream libxml2-utils
 )
+packages+=("$@")
 
 missing=()
 for package in "${packages[@]}"; do

@@ -9,6 +9,7 @@
 #include <vector>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
 #else
 #include <unistd.h>
@@ -56,6 +57,14 @@ int main(int argc, char** argv) {
                      static_cast<int>(kugidama::kSimUsage.size()), kugidama::kSimUsage.data());
         return 2;
     }
+#ifdef _WIN32
+    // The trace's lines end in LF on every system, so that a Windows trace compares byte for byte
+    // with a Linux one; a text-mode stdout would write CR LF.
+    if (_setmode(_fileno(stdout), _O_BINARY) == -1) {
+        std::fprintf(stderr, "kugidama-sim: could not switch the output to binary mode\n");
+        return 1;
+    }
+#endif
     const std::uint32_t seed =
         options->seed ? *options->seed
                       : kugidama::MillisecondsSinceMidnightUtc(std::chrono::system_clock::now());
