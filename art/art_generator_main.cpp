@@ -1,4 +1,5 @@
-// kugidama-art: renders every picture of the program into PNG files.
+// kugidama-art: renders every picture of the program into PNG files, and the program icon also
+// as the ICO file that the Windows build puts into kugidama.scr.
 //
 //   kugidama-art OUTPUT_FOLDER
 //
@@ -23,6 +24,7 @@ namespace {
 struct RenderedPicture {
     QString file_name;
     QImage image;
+    const char* format = "PNG";
 };
 
 std::vector<RenderedPicture> EveryPicture() {
@@ -41,6 +43,7 @@ std::vector<RenderedPicture> EveryPicture() {
         {"digit_strip_green.png", art.digit_strips[1]},
         {"digit_strip_yellow.png", art.digit_strips[2]},
         {"program_icon.png", art.program_icon},
+        {"program_icon.ico", art.program_icon, "ICO"},
         {"contact_sheet.png", DrawContactSheet(art)},
     };
     for (int theme = 1; theme <= 3; ++theme) {
@@ -74,7 +77,7 @@ int main(int argc, char** argv) {
     try {
         for (const RenderedPicture& picture : EveryPicture()) {
             const QString path = output.filePath(picture.file_name);
-            if (picture.image.isNull() || !picture.image.save(path, "PNG")) {
+            if (picture.image.isNull() || !picture.image.save(path, picture.format)) {
                 std::fprintf(stderr, "kugidama-art: cannot write %s\n", qPrintable(path));
                 return 1;
             }

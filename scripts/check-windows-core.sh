@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
 # Checks the Windows build of the standard-library core: builds the engine, the compositor and
 # kugidama-sim natively (build-core-linux/) and for 64-bit Windows with mingw-w64
-# (build-core-windows/), runs the Windows kugidama-sim.exe under wine and compares its trace with
-# the native one byte for byte, for several machine types, seeds and starting states.
-# Installs mingw-w64 and wine when they are missing. Needs no display: wine runs headless in a
-# wine prefix of its own that is removed at the end.
+# (build-core-windows/, with the engine's and the compositor's tests), runs those tests under wine,
+# then runs the Windows kugidama-sim.exe under wine and compares its trace with the native one
+# byte for byte, for several machine types, seeds and starting states.
+# Installs mingw-w64, wine and GoogleTest's sources when they are missing. Needs no display: wine
+# runs headless in a wine prefix of its own that is removed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-packages.sh g++-mingw-w64-x86-64-posix wine wine64
+scripts/install-packages.sh g++-mingw-w64-x86-64-posix wine wine64 googletest
 
 echo "== standard-library core, native build"
-scripts/build.sh build-core-linux -DKUGIDAMA_CORE_ONLY=ON -DKUGIDAMA_WERROR=ON
+scripts/build.sh build-core-linux -DKUGIDAMA_CORE_ONLY=ON -DKUGIDAMA_WERROR=ON \
+    -DKUGIDAMA_BUILD_TESTS=OFF
 echo "== standard-library core, Windows build (mingw-w64)"
-windows_options=(-DKUGIDAMA_CORE_ONLY=ON -DKUGIDAMA_WERROR=ON)
+# No GoogleTest is installed for Windows: its sources are built along.
+windows_options=(-DKUGIDAMA_CORE_ONLY=ON -DKUGIDAMA_WERROR=ON
+    -DKUGIDAMA_GOOGLETEST_SOURCE=/usr/src/googletest)
 # The toolchain counts only when a build folder is made; CMake warns of it on a later run.
 if [ ! -f build-core-windows/CMakeCache.txt ]; then
     windows_options+=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64-toolchain.cmake)
@@ -50,6 +54,25 @@ if ! "$wine" wineboot --init >"$work/wineboot.log" 2>&1; then
     exit 1
 fi
 
+passed=0
+failed=0
+
+echo "== the engine's and the compositor's tests under wine"
+test_programs=(build-core-windows/engine_tests.exe build-core-windows/display_compositor_tests.exe)
+for program in "${test_programs[@]}"; do
+    status=0
+    "$wine" "$program" >"$work/test.log" 2>&1 || status=$?
+    if [ "$status" -eq 0 ] && grep -q '^\[  PASSED  \]' "$work/test.log"; then
+        echo "passed $(basename "$program"): $(grep '^\[  PASSED  \]' "$work/test.log")"
+        passed=$((passed + 1))
+    else
+        cat "$work/test.log"
+        echo "FAIL $(basename "$program"): exit status $status under wine"
+        failed=$((failed + 1))
+    fi
+done
+
+echo "== kugidama-sim traces, native and under wine"
 # One case a line: the kugidama-sim options after --trace. Every machine type (9 is the hidden
 # one, 7 an unknown number that makes every spin a big hit), seeds at both ends of the range, the
 # probability-change mode restored at start, counters carried over from earlier in the day, a
@@ -64,8 +87,6 @@ cases=(
     "--speck 7 --seed 42 --ticks 50000"
 )
 
-passed=0
-failed=0
 for case in "${cases[@]}"; do
     read -r -a options <<<"$case"
     native_status=0

@@ -28,8 +28,10 @@ void RunGenerator(const QString& folder) {
     ASSERT_EQ(generator.exitCode(), 0) << generator.readAllStandardError().toStdString();
 }
 
-QStringList PngFiles(const QString& folder) {
-    return QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+// The pictures and the Windows program icon.
+QStringList PictureFiles(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("*.png"), QStringLiteral("*.ico")}, QDir::Files,
+                                  QDir::Name);
 }
 
 TEST(ArtGenerator, TwoRunsGiveIdenticalFilesAndMatchTheCommittedPictures) {
@@ -39,10 +41,10 @@ TEST(ArtGenerator, TwoRunsGiveIdenticalFilesAndMatchTheCommittedPictures) {
     RunGenerator(first.path());
     RunGenerator(second.path());
 
-    const QStringList files = PngFiles(first.path());
+    const QStringList files = PictureFiles(first.path());
     ASSERT_FALSE(files.isEmpty());
-    EXPECT_EQ(PngFiles(second.path()), files);
-    EXPECT_EQ(PngFiles(QStringLiteral(KUGIDAMA_RENDERED_FOLDER)), files)
+    EXPECT_EQ(PictureFiles(second.path()), files);
+    EXPECT_EQ(PictureFiles(QStringLiteral(KUGIDAMA_RENDERED_FOLDER)), files)
         << "art/rendered is out of date: build the art-pictures target";
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
