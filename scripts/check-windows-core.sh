@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Checks the Windows build of the standard-library core: builds the engine, the compositor and
-# kugidama-sim natively (build-core-linux/) and for 64-bit Windows with mingw-w64
-# (build-core-windows/, with the engine's and the compositor's tests), runs those tests under wine,
-# then runs the Windows kugidama-sim.exe under wine and compares its trace with the native one
-# byte for byte, for several machine types, seeds and starting states.
+# Checks the Windows build of the standard-library core: builds the engine, the odds sheet, the
+# compositor and kugidama-sim natively (build-core-linux/) and for 64-bit Windows with mingw-w64
+# (build-core-windows/, with their tests), runs those tests under wine, then runs the Windows
+# kugidama-sim.exe under wine and compares its traces with the native ones byte for byte, for
+# several machine types, seeds and starting states, and its odds sheet with the native one.
 # Installs mingw-w64, wine and GoogleTest's sources when they are missing. Needs no display: wine
 # runs headless in a wine prefix of its own that is removed at the end.
 set -euo pipefail
@@ -57,8 +57,13 @@ fi
 passed=0
 failed=0
 
-echo "== the engine's and the compositor's tests under wine"
-test_programs=(build-core-windows/engine_tests.exe build-core-windows/display_compositor_tests.exe)
+echo "== the core's tests under wine"
+test_programs=(build-core-windows/*_tests.exe)
+if [ ! -e "${test_programs[0]}" ]; then
+    echo "FAIL: the Windows build made no test programs"
+    failed=$((failed + 1))
+    test_programs=()
+fi
 for program in "${test_programs[@]}"; do
     status=0
     "$wine" "$program" >"$work/test.log" 2>&1 || status=$?
@@ -111,6 +116,32 @@ for case in "${cases[@]}"; do
         passed=$((passed + 1))
     fi
 done
+
+echo "== kugidama-sim odds sheet, native and under wine"
+# The report and the plot must agree to the byte; the report is text, which Windows writes with
+# CR LF line ends. The JSON file is left out: it holds full-precision values computed through the
+# C library's erfc and log, whose last digits differ between C libraries.
+stats_options=(--stats --speck all --days 3 --seed 1 --jobs 2)
+native_status=0
+windows_status=0
+"$native_sim" "${stats_options[@]}" --plot "$work/native.svg" >"$work/native.report" ||
+    native_status=$?
+"$wine" "$windows_sim" "${stats_options[@]}" --plot "$work/windows.svg" >"$work/windows.report" ||
+    windows_status=$?
+tr -d '\r' <"$work/windows.report" >"$work/windows-lf.report"
+if [ "$native_status" -ne 0 ] || [ "$windows_status" -ne 0 ]; then
+    echo "FAIL ${stats_options[*]}: exit status $native_status natively, $windows_status under wine"
+    failed=$((failed + 1))
+elif ! cmp -s "$work/native.report" "$work/windows-lf.report" ||
+    ! cmp -s "$work/native.svg" "$work/windows.svg"; then
+    echo "FAIL ${stats_options[*]}: the odds sheets differ"
+    diff "$work/native.report" "$work/windows-lf.report" | head -n 6 || true
+    cmp "$work/native.svg" "$work/windows.svg" || true
+    failed=$((failed + 1))
+else
+    echo "same ${stats_options[*]}: $(wc -l <"$work/native.report") report lines and the plot"
+    passed=$((passed + 1))
+fi
 
 # A malformed command line ends both builds with the usage message and status 2.
 native_status=0
