@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRect>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -250,6 +251,55 @@ TEST_F(SaverOnXServer, ComesUpWithOneTwoThreeAndEndsOnAKey) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_NE(file.readAll(), settingsBefore) << "the close did not write the day's state";
     qunsetenv("KUGIDAMA_DIR");
+}
+
+// On the screen itself the display leaves nothing behind: where it drifted from, and where it
+// stood before a reach's jump to the centre, is black again, so all that is not black fits in one
+// 480 x 184 rectangle in every screenshot.
+TEST_F(SaverOnXServer, DisplayLeavesNoTrailOnTheScreen) {
+    Settings settings;
+    DefaultSettings(settings);
+    settings.digital = 1;
+    settings.speck = 7;  // every spin reaches
+    qputenv("KUGIDAMA_DIR", dir_.path().toUtf8());
+    SaveSettings(settings, IniPath());
+    qunsetenv("KUGIDAMA_DIR");
+
+    program_.setProcessEnvironment(environment_);
+    program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program_.start(KUGIDAMA_PROGRAM, {"/s"});
+    ASSERT_TRUE(program_.waitForStarted(5000));
+    // Six seconds of screenshots from the first picture on (a busy machine may take long to start).
+    int shown = 0;
+    QElapsedTimer watched;
+    watched.start();
+    qint64 end = 30000;
+    while (watched.elapsed() < end && program_.state() == QProcess::Running) {
+        QThread::msleep(50);  // leaves the machine to the test running beside this one
+        const std::optional<Screenshot> shot = TakeScreenshot(environment_);
+        if (!shot || shot->width != kScreenWidth) {
+            continue;
+        }
+        QRect lit;
+        for (int y = 0; y < shot->height; ++y) {
+            for (int x = 0; x < shot->width; ++x) {
+                if (shot->At(x, y) != 0) {
+                    lit |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        if (lit.isEmpty()) {
+            continue;  // before the first picture, or the big-hit flash's blank
+        }
+        if (++shown == 1) {
+            end = watched.elapsed() + 6000;
+        }
+        ASSERT_LE(lit.width(), 480) << "screenshot " << shown << ": lit " << lit.x() << ","
+                                    << lit.y() << " " << lit.width() << "x" << lit.height();
+        ASSERT_LE(lit.height(), 184) << "screenshot " << shown << ": lit " << lit.x() << ","
+                                     << lit.y() << " " << lit.width() << "x" << lit.height();
+    }
+    EXPECT_GE(shown, 2) << "too few screenshots showed the display";
 }
 
 // The list panel on a real X server with no window manager: the saver window takes the keyboard
