@@ -346,7 +346,11 @@ void TSSaver::DrawDisplay() {
         return;  // the window shows it as it is
     }
     if (presenter_ && !Scaled()) {
-        presenter_->Show(area.topLeft() + FittedRect().topLeft(), CoveredByChildren());
+        // Not before the window's first paint has made it black: the display would stand on
+        // whatever the screen showed there. That paint brings the display on top (see paintEvent).
+        if (painted_) {
+            presenter_->Show(area.topLeft() + FittedRect().topLeft(), CoveredByChildren());
+        }
     } else {
         // The repaint paints the picture anew there: the display at its new place, black where
         // it stood before.
@@ -388,7 +392,9 @@ void TSSaver::ComposeReels(const EngineState& state) {
 void TSSaver::FillUnderDisplay(ScreenPoint origin) {
     const QRect area(origin.left, origin.top, kDisplayWidth, kDisplayHeight);
     if (presenter_ && !Scaled()) {
-        presenter_->FillBlack(area.translated(FittedRect().topLeft()), CoveredByChildren());
+        if (painted_) {
+            presenter_->FillBlack(area.translated(FittedRect().topLeft()), CoveredByChildren());
+        }
     } else {
         UpdateLayoutArea(area);
         if (shownArea_.isValid()) {
@@ -430,6 +436,9 @@ QImage TSSaver::DisplayImage() const {
 
 void TSSaver::TryPresenter() {
     if (presenterTried_) {
+        if (presenter_) {
+            presenter_->FollowWindow(*this);
+        }
         return;
     }
     presenterTried_ = true;
@@ -672,7 +681,7 @@ bool TSSaver::Scaled() const {
     return offstage_ != nullptr || FittedRect().size() != QSize(screenWidth_, screenHeight_);
 }
 
-QImage TSSaver::Picture() const {
+QImage TSSaver::Surface() const {
     QImage picture(QSize(screenWidth_, screenHeight_), QImage::Format_RGB32);
     QPainter painter(&picture);
     PaintPicture(painter, picture.rect(), QPoint());

@@ -99,7 +99,7 @@ class TSSaver : public QWidget, private EngineCallouts {
     Infpanel* InfoPanel() const { return infpanel_; }
     // What the window shows under its child controls, before any scaling: the layout's area,
     // black, with the display where it was last drawn.
-    QImage Picture() const;
+    QImage Surface() const;
     int ScreenWidth() const { return screenWidth_; }
     int ScreenHeight() const { return screenHeight_; }
     bool Initialised() const { return initialised_; }

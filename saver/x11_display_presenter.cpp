@@ -158,7 +158,9 @@ std::size_t X11DisplayPresenter::BytesPerLine() const {
 }
 
 void X11DisplayPresenter::Show(QPoint target, const QRegion& covered) {
-    const QRegion shown = QRegion(QRect(target, x_->size)).subtracted(covered);
+    const QRect whole(target, x_->size);
+    // Mostly nothing covers the window: the whole picture in one upload, no region to work out.
+    const QRegion shown = covered.intersects(whole) ? QRegion(whole).subtracted(covered) : whole;
     for (const QRect& rect : shown) {
         xcb_shm_put_image(
             x_->connection, x_->window, x_->gc, static_cast<std::uint16_t>(x_->size.width()),
@@ -170,6 +172,18 @@ void X11DisplayPresenter::Show(QPoint target, const QRegion& covered) {
             XCB_IMAGE_FORMAT_Z_PIXMAP, /*send_event=*/0, x_->segment, 0);
     }
     xcb_flush(x_->connection);
+}
+
+void X11DisplayPresenter::FollowWindow(QWidget& window) {
+    const auto id = static_cast<xcb_window_t>(window.internalWinId());
+    if (id == 0 || id == x_->window) {
+        return;
+    }
+    xcb_free_gc(x_->connection, x_->gc);
+    x_->window = id;
+    const std::uint32_t values[] = {/*foreground: black*/ 0, /*graphics exposures*/ 0};
+    xcb_create_gc(x_->connection, x_->gc, x_->window, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES,
+                  values);
 }
 
 void X11DisplayPresenter::FillBlack(const QRect& area, const QRegion& covered) {
@@ -203,6 +217,8 @@ std::size_t X11DisplayPresenter::BytesPerLine() const {
 }
 
 void X11DisplayPresenter::Show(QPoint, const QRegion&) {}
+
+void X11DisplayPresenter::FollowWindow(QWidget&) {}
 
 void X11DisplayPresenter::FillBlack(const QRect&, const QRegion&) {}
 

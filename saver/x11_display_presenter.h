@@ -39,6 +39,9 @@ class X11DisplayPresenter {
     // Shows the shared picture with its top-left corner at `target` in the window, except where
     // `covered` lies (the child controls that stand over the window).
     void Show(QPoint target, const QRegion& covered);
+    // Presents into `window`'s native window from now on when Qt has made it anew (new window
+    // flags or a new parent do that); the shared picture stays as it is.
+    void FollowWindow(QWidget& window);
     // Fills `area` of the window black, except where `covered` lies.
     void FillBlack(const QRect& area, const QRegion& covered);
 

@@ -569,7 +569,7 @@ TEST_F(SaverRun, FirstPictureShowsOneTwoThreeAtTheCentre) {
     StoreSettings();
     TSSaver& saver = Start();
     const QImage strip = ReelStripPicture(1).convertToFormat(QImage::Format_RGB32);
-    const QImage surface = saver.Picture();
+    const QImage& surface = saver.Surface();
     const int reelTops[] = {198, 180, 162};  // positions of the left, middle and right reel
     const int reelLefts[] = {24, 168, 312};
     for (int reel = 0; reel < 3; ++reel) {
@@ -591,7 +591,7 @@ TEST_F(SaverRun, DisplayLeavesNoTrail) {
     StoreSettings();
     TSSaver& saver = Start();
     const auto outsideIsBlack = [&saver] {
-        const QImage surface = saver.Picture();
+        const QImage& surface = saver.Surface();
         const QRect display(saver.Engine().DisplayOrigin.left, saver.Engine().DisplayOrigin.top,
                             480, 184);
         for (int y = 0; y < surface.height(); y += 3) {
@@ -618,7 +618,7 @@ TEST_F(SaverRun, BigHitFlashBlanksTheDisplayOnTheWindow) {
     StoreSettings();
     TSSaver& saver = Start();
     const auto displayIsBlack = [&saver] {
-        const QImage surface = saver.Picture();
+        const QImage& surface = saver.Surface();
         const ScreenPoint origin = saver.Engine().DisplayOrigin;
         for (int y = 0; y < 184; ++y) {
             for (int x = 0; x < 480; ++x) {
