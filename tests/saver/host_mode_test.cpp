@@ -377,21 +377,23 @@ TEST_F(HostModeOnXServer, EachModeEndsOnTheFirstSignalWithTheDaySaved) {
             saver.SetWindowVariable(idText(*c.variable));
         }
         ASSERT_TRUE(saver.Start(arguments));
-        // Running once the display is drawn: in the window, or on the screen.
+        // Running once the display is drawn: in the window, or on the screen. In a window the
+        // saver fills all of it: none of the window's own grey is left (the first full paint may
+        // come a moment after the display's first tick).
         const xcb_window_t watched = inWindow ? parent : x.Screen(0)->root;
+        const auto filled = [](const Picture& shown) {
+            return shown.At(0, 0) == 0 && shown.At(shown.width - 1, shown.height - 1) == 0;
+        };
         std::optional<Picture> shown;
         ASSERT_TRUE(WaitFor(
             [&] {
                 shown = x.Grab(watched);
-                return !saver.Running() || (shown && shown->DrawnCount() > 5000);
+                return !saver.Running() ||
+                       (shown && shown->DrawnCount() > 5000 && (!inWindow || filled(*shown)));
             },
-            20000));
+            20000))
+            << (shown ? "the window was not filled" : "nothing was drawn");
         ASSERT_TRUE(saver.Running()) << saver.ErrorOutput().constData();
-        if (inWindow) {
-            // The saver fills the window: none of the window's own grey is left.
-            EXPECT_EQ(shown->At(0, 0), 0u);
-            EXPECT_EQ(shown->At(shown->width - 1, shown->height - 1), 0u);
-        }
 
         saver.Signal(c.signal);
         const std::optional<qint64> took = saver.WaitForEnd();
