@@ -112,9 +112,14 @@ inline std::string Fingerprint(const QString& path) {
     return print;
 }
 
-// Gives the user back the right to remove what a case left, so the temporary folder goes away.
+// Gives the user back the rights to a file a case took them from, so the temporary folder can go.
+// Only a regular file itself is touched, never what a link leads to: that may be a system device.
 inline void AllowRemoval(const QString& path) {
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(native.constData(), &info) == 0 && S_ISREG(info.st_mode)) {
+        ::chmod(native.constData(), 0600);
+    }
 }
 
 }  // namespace kugidama::testing
