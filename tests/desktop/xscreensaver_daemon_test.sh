@@ -17,8 +17,9 @@ for tool in Xvfb xrandr xwd convert xscreensaver xscreensaver-command setpriv; d
     fi
 done
 
-# A seed whose first spin is a big hit (tick 525), so each saver has one within seconds.
-readonly seed=2167
+# A seed whose first spin is a big hit (tick 579) and whose next one comes only at tick 76894
+# (25 minutes), so each saver has exactly one big hit when the test ends it.
+readonly seed=255
 # Each monitor is 640 x 480, side by side.
 readonly monitor_width=640 monitor_height=480
 
@@ -162,18 +163,22 @@ done
 [ "$(saver_pids | wc -l)" -eq 2 ] || fail "$(saver_pids | wc -l) saver processes, not 2"
 echo "two savers run; waiting for their reels and big hits"
 
-# Each monitor first shows reels, then the big hit's flash, whose black frames are the only
-# moments the monitor is black below the information panel (a strip along the top) after the
-# first picture. Pictures are taken until both monitors have shown both; a busy machine only makes
-# this take longer.
-readonly panel_strip=$((monitor_height / 8))
+# Each monitor first shows reels, then its big hit: the information panel (a strip along the
+# top) turns its red counter of the day's big hits from 0 to 1, and it stays 1 (the next big hit
+# is far off), so a busy machine that takes few pictures only takes longer to see it. A lit 0 has
+# six red segments, a lit 1 two: counted in bright red pixels at this size about 140 and 36.
+readonly panel_strip=$((monitor_height / 8)) panel_rows=$((monitor_height / 24))
 brightest() {
     convert "xwd:$work/screen.xwd" \
         -crop "${monitor_width}x$((monitor_height - panel_strip))+$1+$panel_strip" +repage \
         -format '%[max]' info:
 }
+bright_red() {
+    convert "xwd:$work/screen.xwd" -crop "${monitor_width}x${panel_rows}+$1+0" +repage \
+        -fx '(r > 0.6 && g < 0.35 && b < 0.35)' -format '%[fx:round(mean * w * h)]' info:
+}
 shown=(no no)
-flashed=(no no)
+hit=(no no)
 for _ in $(seq 2000); do
     # xwd looks at the windows on the screen; one that goes away meanwhile fails that picture.
     taken=no
@@ -185,19 +190,19 @@ for _ in $(seq 2000); do
     done
     [ "$taken" = yes ] || fail "no screenshot: $(cat "$work/xwd.log")"
     for monitor in 0 1; do
-        max=$(brightest "$((monitor * monitor_width))")
-        if [ "$max" -gt 16384 ]; then
-            shown[monitor]=yes
-        elif [ "$max" -eq 0 ] && [ "${shown[monitor]}" = yes ]; then
-            flashed[monitor]=yes
+        left=$((monitor * monitor_width))
+        if [ "${shown[monitor]}" = no ]; then
+            [ "$(brightest "$left")" -gt 16384 ] && shown[monitor]=yes
+        elif [ "${hit[monitor]}" = no ]; then
+            red=$(bright_red "$left")
+            [ "$red" -gt 0 ] && [ "$red" -lt 80 ] && hit[monitor]=yes
         fi
     done
-    [ "${flashed[*]}" = "yes yes" ] && break
-    [ -n "${KUGIDAMA_TEST_KEEP_SCREEN:-}" ] && cp "$work/screen.xwd" "$KUGIDAMA_TEST_KEEP_SCREEN"
+    [ "${hit[*]}" = "yes yes" ] && break
     [ "$(saver_pids | wc -l)" -eq 2 ] || fail "a saver ended while playing"
 done
 [ "${shown[*]}" = "yes yes" ] || fail "reels shown on the monitors: ${shown[*]}"
-[ "${flashed[*]}" = "yes yes" ] || fail "big-hit flash seen on the monitors: ${flashed[*]}"
+[ "${hit[*]}" = "yes yes" ] || fail "big hit seen on the monitors: ${hit[*]}"
 
 # Deactivated: every saver is gone within a second of the request. The two known processes are
 # watched closely (a cheap check, so the time measured is theirs, not the watcher's); then no
