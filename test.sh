@@ -14,12 +14,14 @@ start_test_sound
 jobs=${KUGIDAMA_JOBS:-$(nproc)}
 failed=()
 
+# Both builds treat warnings as errors, so a new warning fails the run where it is made.
 echo "== plain build"
-scripts/build.sh build
+scripts/build.sh build -DKUGIDAMA_WERROR=ON
 ctest --test-dir build --output-on-failure -j "$jobs" || failed+=("tests (plain build)")
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
-scripts/build.sh build-sanitize -DKUGIDAMA_SANITIZE=ON -DKUGIDAMA_BUILD_BENCHMARKS=OFF
+scripts/build.sh build-sanitize -DKUGIDAMA_SANITIZE=ON -DKUGIDAMA_BUILD_BENCHMARKS=OFF \
+    -DKUGIDAMA_WERROR=ON
 reports="$test_services_dir/sanitizer-reports"
 mkdir -p "$reports"
 ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:log_path=$reports/asan" \
