@@ -46,8 +46,8 @@ class SilentCallouts final : public EngineCallouts {
     void ResetHigherHamariDigits() override {}
 };
 
-// A well-mixed 64-bit number from the run's seed, the spec and the day, for choosing the day's
-// start state. Independent of the engine's generator.
+// A well-mixed 64-bit number from the run's seed, the machine type and the day, for choosing the
+// day's start state. Independent of the engine's generator.
 std::uint64_t MixedNumber(std::uint32_t seed, std::uint8_t speck, int day) {
     std::uint64_t x = (std::uint64_t{seed} << 32) ^ (std::uint64_t{speck} << 24) ^
                       static_cast<std::uint64_t>(day);
