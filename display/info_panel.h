@@ -12,7 +12,7 @@
 #include <QWidget>
 #include <array>
 
-#include "shell/settings_record.h"
+#include "records/settings_record.h"
 
 namespace kugidama {
 

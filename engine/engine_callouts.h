@@ -9,7 +9,7 @@
 #pragma once
 
 #include "engine/display_drift.h"
-#include "shell/settings_record.h"
+#include "records/settings_record.h"
 
 namespace kugidama {
 

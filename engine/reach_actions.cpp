@@ -7,7 +7,7 @@
 
 #include "engine/random_generator.h"
 #include "engine/reel_motion.h"
-#include "engine/spin_sequencer.h"
+#include "engine/spin_phases.h"
 
 namespace kugidama {
 

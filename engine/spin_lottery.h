@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/engine_state.h"
-#include "shell/settings_record.h"
+#include "records/settings_record.h"
 
 namespace kugidama {
 

@@ -9,7 +9,7 @@
 #include "engine/engine_callouts.h"
 #include "engine/engine_state.h"
 #include "engine/spin_phases.h"
-#include "shell/settings_record.h"
+#include "records/settings_record.h"
 
 namespace kugidama {
 

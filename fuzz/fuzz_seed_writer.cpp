@@ -10,12 +10,12 @@
 #include <memory>
 #include <string>
 
+#include "records/hit_history_record.h"
+#include "records/settings_record.h"
 #include "saver/hit_history.h"
-#include "shell/hit_history_record.h"
 #include "shell/ini_text.h"
 #include "shell/program_error.h"
 #include "shell/settings_file.h"
-#include "shell/settings_record.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <memory>
 
 #include "fuzz/fuzz_support.h"
+#include "records/hit_history_record.h"
+#include "records/settings_record.h"
 #include "saver/hit_history.h"
-#include "shell/hit_history_record.h"
 #include "shell/program_error.h"
-#include "shell/settings_record.h"
 
 namespace {
 

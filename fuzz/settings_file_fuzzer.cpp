@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "fuzz/ini_fuzz_support.h"
+#include "records/settings_record.h"
 #include "shell/ini_file.h"
 #include "shell/ini_text.h"
 #include "shell/program_error.h"
 #include "shell/settings_file.h"
 #include "shell/settings_keys.h"
-#include "shell/settings_record.h"
 
 namespace kugidama::fuzz {
 namespace {

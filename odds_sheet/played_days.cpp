@@ -14,7 +14,7 @@
 #include "engine/random_generator.h"
 #include "engine/spin_phases.h"
 #include "engine/spin_sequencer.h"
-#include "shell/settings_record.h"
+#include "records/settings_record.h"
 
 namespace kugidama {
 

@@ -8,8 +8,8 @@
 #include <QTime>
 #include <string>
 
-#include "shell/hit_history_record.h"
-#include "shell/settings_record.h"
+#include "records/hit_history_record.h"
+#include "records/settings_record.h"
 
 namespace kugidama {
 

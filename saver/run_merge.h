@@ -12,10 +12,10 @@
 #include <QStringList>
 #include <string>
 
+#include "records/hit_history_record.h"
+#include "records/settings_record.h"
 #include "shell/data_file_reading.h"
-#include "shell/hit_history_record.h"
 #include "shell/ini_text.h"
-#include "shell/settings_record.h"
 
 namespace kugidama {
 

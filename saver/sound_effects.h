@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "shell/settings_record.h"
+#include "records/settings_record.h"
 
 namespace kugidama {
 

@@ -7,7 +7,7 @@
 
 #include <QWidget>
 
-#include "shell/settings_record.h"
+#include "records/settings_record.h"
 
 namespace Ui {
 class TSetForm;

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "shell/hit_history_record.h"
-#include "shell/run_mode.h"
-#include "shell/settings_record.h"
+#include "records/hit_history_record.h"
+#include "records/run_mode.h"
+#include "records/settings_record.h"
 
 namespace kugidama {
 

@@ -3,9 +3,9 @@
 
 #include <QString>
 
+#include "records/settings_record.h"
 #include "shell/data_files.h"
 #include "shell/ini_text.h"
-#include "shell/settings_record.h"
 
 namespace kugidama {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <variant>
 
-#include "shell/settings_record.h"
+#include "records/settings_record.h"
 
 namespace kugidama {
 

@@ -10,7 +10,7 @@
 
 #include <QString>
 
-#include "shell/run_mode.h"
+#include "records/run_mode.h"
 
 namespace kugidama {
 

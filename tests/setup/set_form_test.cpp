@@ -28,9 +28,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "records/settings_record.h"
 #include "shell/data_files.h"
 #include "shell/settings_file.h"
-#include "shell/settings_record.h"
 
 namespace kugidama {
 namespace {

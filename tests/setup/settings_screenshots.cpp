@@ -8,8 +8,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include "records/settings_record.h"
 #include "setup/set_form.h"
-#include "shell/settings_record.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
