@@ -15,6 +15,7 @@
 #include <chrono>
 
 #include "art/art_pictures.h"
+#include "common/integer_text.h"
 #include "display/info_panel.h"
 #include "display/pixel_buffer_image.h"
 #include "display/reel_compositor.h"
@@ -81,20 +82,12 @@ std::uint32_t StartSeed(const SaverOptions& options) {
 }  // namespace
 
 std::optional<std::uint32_t> SeedFromText(const QString& text) {
-    if (text.isEmpty() || text.size() > 10) {
-        return std::nullopt;
-    }
-    std::uint64_t value = 0;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9') {
-            return std::nullopt;
-        }
-        value = value * 10 + static_cast<std::uint64_t>(c.unicode() - u'0');
-    }
-    if (value > 0xFFFFFFFFu) {
-        return std::nullopt;
-    }
-    return static_cast<std::uint32_t>(value);
+    // Latin-1 keeps one character per digit, and whatever it cannot hold turns into '?', which no
+    // number has.
+    const QByteArray latin = text.toLatin1();
+    return IntegerFromText<std::uint32_t>(
+        std::string_view(latin.constData(), static_cast<std::size_t>(latin.size())),
+        {.maxDigits = 10});
 }
 
 TSSaver::TSSaver(ProcessRecords& records, SaverOptions options)

@@ -1,7 +1,8 @@
 #include "shell/ini_text.h"
 
 #include <algorithm>
-#include <limits>
+
+#include "common/integer_text.h"
 
 namespace kugidama {
 
@@ -78,50 +79,9 @@ std::optional<KeyLine> ParseKeyLine(std::string_view line) {
     return KeyLine{key, Trim(text.substr(equals + 1))};
 }
 
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-unsigned HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return static_cast<unsigned>(c - '0');
-    }
-    return static_cast<unsigned>(FoldCase(c) - 'a' + 10);
-}
-
 // All 32 bits, as a hexadecimal number may use them.
 std::optional<std::uint32_t> ParseHex(std::string_view digits) {
-    if (digits.empty()) {
-        return std::nullopt;
-    }
-    std::uint32_t value = 0;
-    for (const char c : digits) {
-        if (!IsHexDigit(c) || value > (std::numeric_limits<std::uint32_t>::max() >> 4)) {
-            return std::nullopt;
-        }
-        value = (value << 4) | HexValue(c);
-    }
-    return value;
-}
-
-// Magnitude of a decimal number, at most 2^31 (the magnitude of the smallest int32).
-std::optional<std::uint32_t> ParseDecimalMagnitude(std::string_view digits) {
-    if (digits.empty()) {
-        return std::nullopt;
-    }
-    constexpr std::uint32_t kLimit = 2147483648u;
-    std::uint32_t value = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        const auto digit = static_cast<std::uint32_t>(c - '0');
-        if (value > (kLimit - digit) / 10) {
-            return std::nullopt;
-        }
-        value = value * 10 + digit;
-    }
-    return value;
+    return IntegerFromText<std::uint32_t>(digits, {.base = 16});
 }
 
 std::int32_t WrapToInt32(std::uint32_t bits) {
@@ -135,23 +95,16 @@ std::optional<std::int32_t> ParseProfileInteger(std::string_view text) {
         const auto bits = ParseHex(text.substr(2));
         return bits ? std::optional(WrapToInt32(*bits)) : std::nullopt;
     }
-    bool negative = false;
-    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    if (!text.empty() && text.front() == '$') {
-        const auto bits = ParseHex(text.substr(1));
+    const bool hasSign = !text.empty() && (text.front() == '-' || text.front() == '+');
+    if (text.substr(hasSign ? 1 : 0).starts_with('$')) {
+        const auto bits = ParseHex(text.substr(hasSign ? 2 : 1));
         if (!bits) {
             return std::nullopt;
         }
-        return WrapToInt32(negative ? 0u - *bits : *bits);
+        return WrapToInt32(text.front() == '-' ? 0u - *bits : *bits);
     }
-    const auto magnitude = ParseDecimalMagnitude(text);
-    if (!magnitude || (!negative && *magnitude > 2147483647u)) {
-        return std::nullopt;
-    }
-    return WrapToInt32(negative ? 0u - *magnitude : *magnitude);
+    // Decimal fits a signed 32-bit integer, -2147483648 included.
+    return IntegerFromText<std::int32_t>(text, {.sign = LeadingSign::kPlusOrMinus});
 }
 
 IniText::IniText(std::string_view bytes) {

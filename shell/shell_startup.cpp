@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "common/integer_text.h"
 #include "platform/screen_saver_flag.h"
 #include "shell/process_records.h"
 
@@ -62,32 +63,17 @@ std::optional<OptionWord> OptionIn(std::string_view word) {
 }  // namespace
 
 std::optional<std::uint32_t> WindowIdFromText(std::string_view text) {
-    unsigned base = 10;
+    int base = 10;
     if (text.starts_with("0x") || text.starts_with("0X")) {
         base = 16;
         text.remove_prefix(2);
     }
-    if (text.empty() || text.size() > 10) {
+    // Ten digits cover every 32-bit id in either base; a longer text is no id a host writes.
+    const auto id = IntegerFromText<std::uint32_t>(text, {.base = base, .maxDigits = 10});
+    if (!id || *id == 0) {
         return std::nullopt;
     }
-    std::uint64_t value = 0;
-    for (const char c : text) {
-        unsigned digit = 0;
-        if (c >= '0' && c <= '9') {
-            digit = static_cast<unsigned>(c - '0');
-        } else if (base == 16 && c >= 'a' && c <= 'f') {
-            digit = static_cast<unsigned>(c - 'a' + 10);
-        } else if (base == 16 && c >= 'A' && c <= 'F') {
-            digit = static_cast<unsigned>(c - 'A' + 10);
-        } else {
-            return std::nullopt;
-        }
-        value = value * base + digit;
-    }
-    if (value == 0 || value > UINT32_MAX) {
-        return std::nullopt;
-    }
-    return static_cast<std::uint32_t>(value);
+    return id;
 }
 
 HostCommand HostCommandFor(const std::vector<std::string>& arguments,
@@ -197,31 +183,7 @@ RunMode RunModeForSwitch(std::string_view firstArgument) {
 }
 
 std::int32_t PreviewParentFromArgument(std::string_view text) {
-    bool negative = false;
-    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty()) {
-        return 0;
-    }
-    // Up to 2^31, the magnitude of the smallest 32-bit number.
-    constexpr std::int64_t kLimit = std::int64_t{1} << 31;
-    std::int64_t magnitude = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return 0;
-        }
-        magnitude = magnitude * 10 + (c - '0');
-        if (magnitude > kLimit) {
-            return 0;
-        }
-    }
-    const std::int64_t value = negative ? -magnitude : magnitude;
-    if (value > INT32_MAX) {
-        return 0;
-    }
-    return static_cast<std::int32_t>(value);
+    return IntegerFromText<std::int32_t>(text, {.sign = LeadingSign::kPlusOrMinus}).value_or(0);
 }
 
 HostCommand ShellStartup(const std::vector<std::string>& arguments,

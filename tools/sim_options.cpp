@@ -1,23 +1,22 @@
 #include "tools/sim_options.h"
 
 #include <algorithm>
-#include <charconv>
 #include <iterator>
 #include <limits>
+
+#include "common/integer_text.h"
 
 namespace kugidama {
 
 namespace {
 
-// A whole decimal number and nothing else: no blanks, no '+', no hex. from_chars takes a '-' only
-// for signed types, so an unsigned field rejects it.
+// A whole decimal number and nothing else: no blanks, no '+', no hex; a '-' only for a signed
+// type, so an unsigned field rejects it.
 template <typename T>
 std::optional<T> ParseNumber(std::string_view text, T min = std::numeric_limits<T>::min(),
                              T max = std::numeric_limits<T>::max()) {
-    T value{};
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value, 10);
-    if (text.empty() || error != std::errc{} || stop != end || value < min || value > max) {
+    const std::optional<T> value = IntegerFromText<T>(text, {.sign = LeadingSign::kMinus});
+    if (!value || *value < min || *value > max) {
         return std::nullopt;
     }
     return value;

@@ -1,8 +1,8 @@
 #include "tools/stats_options.h"
 
 #include <algorithm>
-#include <charconv>
 
+#include "common/integer_text.h"
 #include "odds_sheet/lottery_rules.h"
 #include "odds_sheet/played_days.h"
 
@@ -15,11 +15,8 @@ constexpr int kMaxJobs = 256;
 // A whole decimal number in [min, max] and nothing else: no blanks, no sign, no hex.
 template <typename T>
 std::optional<T> ParseNumber(std::string_view text, T min, T max) {
-    T value{};
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value, 10);
-    if (text.empty() || text.front() == '-' || error != std::errc{} || stop != end || value < min ||
-        value > max) {
+    const std::optional<T> value = IntegerFromText<T>(text);
+    if (!value || *value < min || *value > max) {
         return std::nullopt;
     }
     return value;
