@@ -12,12 +12,14 @@
 #include <utility>
 #include <vector>
 
+#include "common/reel_geometry.h"
+
 namespace kugidama {
 
 // Reel strips: twelve 144 x 144 cells, cell k holding symbol 11 - k. Tiles of 126 x 126 stand at
 // columns and rows 9..134, leaving a black margin that separates one symbol from the next.
-inline constexpr int kReelCell = 144;
-inline constexpr int kReelSymbols = 12;
+inline constexpr int kReelCell = kSymbolCellPixels;
+inline constexpr int kReelSymbols = kSymbolsPerReel;
 inline constexpr int kTileOrigin = 9;
 inline constexpr int kTileSize = 126;
 

@@ -58,8 +58,8 @@ Pixel FrameColour(std::int32_t color) noexcept {
 int BottomStripRow(std::int32_t reelPos) noexcept {
     // Reduce the position first: 8 x position could overflow for a wild value, and a negative
     // value must still land inside the strip.
-    const int turnStep = ((reelPos % kReelStepsPerTurn) + kReelStepsPerTurn) % kReelStepsPerTurn;
-    return turnStep * kRowsPerReelStep;
+    const int turnStep = ((reelPos % kPositionsPerTurn) + kPositionsPerTurn) % kPositionsPerTurn;
+    return turnStep * kPixelRowsPerPosition;
 }
 
 void ComposeReels(const ReelStrip& strip, const ReelScene& scene, DisplayBuffer& buffer) noexcept {

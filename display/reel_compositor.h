@@ -8,22 +8,19 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/reel_geometry.h"
 #include "display/pixel_buffer.h"
 #include "engine/display_drift.h"  // kDisplayWidth, kDisplayHeight: 480 x 184
 #include "engine/display_phase.h"
 
 namespace kugidama {
 
-inline constexpr int kReelStripWidth = 144;
-inline constexpr int kReelStripHeight = 1728;  // twelve 144 x 144 cells
+inline constexpr int kReelStripWidth = kSymbolCellPixels;
+inline constexpr int kReelStripHeight = kStripPixelRows;  // twelve 144 x 144 cells
 
-inline constexpr int kReelWindowSize = 144;
+inline constexpr int kReelWindowSize = kSymbolCellPixels;
 inline constexpr int kReelWindowTop = 22;
 inline constexpr std::array<int, 3> kReelWindowLefts = {24, 168, 312};  // left, middle, right
-
-// A reel position is counted in steps of 8 strip rows: 18 steps per symbol, 216 per turn.
-inline constexpr int kRowsPerReelStep = 8;
-inline constexpr int kReelStepsPerTurn = kReelStripHeight / kRowsPerReelStep;  // 216
 
 // The theme's symbol strip, 144 x 1728: cell k (from the top) holds symbol 11 - k. Filled once at
 // start-up and only read afterwards.

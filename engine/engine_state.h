@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "common/reel_geometry.h"
 #include "engine/display_drift.h"
 #include "engine/display_phase.h"
 
@@ -60,7 +61,7 @@ struct EngineState {
     // Spins since the last big hit in this run.
     std::int32_t SessionSpins = 0;
     // Reel positions in 8-pixel steps: 0..215, and 216 (same place as 0) right after a snap.
-    ReelTriple ReelPos{198, 180, 162};
+    ReelTriple ReelPos = kStartReelPositions;
     // Positions the middle reel has crawled so far in a reach.
     std::int32_t MiddleRunDone = 0;
     // Chosen at the first tick of a reach action: 0 land on the reach symbol, 1 stop one symbol

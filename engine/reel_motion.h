@@ -4,11 +4,9 @@
 
 #include <cstdint>
 
-namespace kugidama {
+#include "common/reel_geometry.h"  // kPositionsPerSymbol, kSymbolsPerReel, kPositionsPerTurn
 
-inline constexpr std::int32_t kPositionsPerSymbol = 18;
-inline constexpr std::int32_t kSymbolsPerReel = 12;
-inline constexpr std::int32_t kPositionsPerTurn = kPositionsPerSymbol * kSymbolsPerReel;  // 216
+namespace kugidama {
 
 // Move a reel by delta positions (negative = forward) and wrap back into 0..215. A position of 216
 // left by a snap comes back into range with the next move.

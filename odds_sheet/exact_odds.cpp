@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "common/reel_geometry.h"
+
 namespace kugidama {
 
 namespace {
@@ -32,7 +34,7 @@ int KeptStateCount(const LotteryRules& rules) {
 }
 
 std::vector<HitOutcome> HitOutcomes(const LotteryRules& rules, int sigma) {
-    const Q symbol(rules.modeSymbols, kSymbolCount);  // the hit symbol switches the mode on
+    const Q symbol(rules.modeSymbols, kSymbolsPerReel);  // the hit symbol switches the mode on
     const Q plain = Q(1) - symbol;
     std::vector<HitOutcome> outcomes;
     switch (rules.extra) {

@@ -12,7 +12,6 @@
 namespace kugidama {
 
 inline constexpr int kReachKindCount = 8;
-inline constexpr int kSymbolCount = 12;
 
 // Percent of the reach-action draw c (0..99) that each ReachKind 0..7 gets.
 using ReachKindPercents = std::array<int, kReachKindCount>;

@@ -16,6 +16,7 @@
 
 #include "art/art_pictures.h"
 #include "common/integer_text.h"
+#include "common/reel_geometry.h"
 #include "display/info_panel.h"
 #include "display/pixel_buffer_image.h"
 #include "display/reel_compositor.h"
@@ -48,8 +49,6 @@ namespace kugidama {
 namespace {
 
 constexpr int kTickMilliseconds = 20;
-// Where the reels stand when the run starts: symbols 1, 2 and 3.
-constexpr ReelTriple kStartReelPos = {198, 180, 162};
 
 QString MachineTypeCaption(int speck) {
     switch (speck) {
@@ -254,7 +253,7 @@ void TSSaver::Timer0Timer() {
 
     SetUpDisplay();
     engine_.DisplayOrigin = engine_.HomeOrigin;
-    engine_.ReelPos = kStartReelPos;
+    engine_.ReelPos = kStartReelPositions;
     ComposeReels(engine_);
     DrawDisplay();
     frameLog_.Record(FrameLog::Kind::kFirst);
