@@ -3,22 +3,20 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/frame_colours.h"
+
 namespace kugidama {
 
 namespace {
 
-constexpr std::array<Pixel, 10> kFrameColours = {
-    RgbPixel(0, 128, 128),  // teal
-    RgbPixel(128, 0, 128),  // purple
-    RgbPixel(128, 128, 0),  // olive
-    RgbPixel(0, 0, 128),    // navy
-    RgbPixel(255, 0, 255),  // fuchsia
-    RgbPixel(0, 255, 255),  // aqua
-    RgbPixel(0, 0, 255),    // blue
-    RgbPixel(0, 255, 0),    // lime
-    RgbPixel(255, 255, 0),  // yellow
-    RgbPixel(255, 0, 0),    // red
-};
+// The frame colours as the buffer holds them.
+constexpr std::array<Pixel, kFrameColours.size()> kFramePixels = [] {
+    std::array<Pixel, kFrameColours.size()> pixels{};
+    for (std::size_t i = 0; i < kFrameColours.size(); ++i) {
+        pixels[i] = RgbPixel(kFrameColours[i].red, kFrameColours[i].green, kFrameColours[i].blue);
+    }
+    return pixels;
+}();
 
 constexpr int kWindowsLeft = kReelWindowLefts.front();
 constexpr int kWindowsRight = kReelWindowLefts.back() + kReelWindowSize;  // one past the last
@@ -49,10 +47,10 @@ void ReelStrip::CopyFrom(const Pixel* source, int width, int height,
 }
 
 Pixel FrameColour(std::int32_t color) noexcept {
-    if (color < 1 || color > static_cast<std::int32_t>(kFrameColours.size())) {
+    if (color < 1 || color > static_cast<std::int32_t>(kFramePixels.size())) {
         return kBlackPixel;
     }
-    return kFrameColours[static_cast<std::size_t>(color - 1)];
+    return kFramePixels[static_cast<std::size_t>(color - 1)];
 }
 
 int BottomStripRow(std::int32_t reelPos) noexcept {

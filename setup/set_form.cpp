@@ -13,6 +13,7 @@
 #include <QStyle>
 
 #include "art/art_pictures.h"
+#include "common/frame_colours.h"
 #include "platform/error_box.h"
 #include "shell/data_files.h"
 #include "shell/settings_file.h"
@@ -40,21 +41,6 @@ constexpr int kBodyPixels = 13;
 constexpr int kThemeNamePixels = 16;
 constexpr int kColourMarkPixels = 21;
 
-// The ten probability-change frame colours, in the order of the `color` values 1..10; the
-// saver draws its frame in the same ones.
-constexpr std::array<QRgb, 10> kFrameColours{
-    qRgb(0, 128, 128),  // teal
-    qRgb(128, 0, 128),  // purple
-    qRgb(128, 128, 0),  // olive
-    qRgb(0, 0, 128),    // navy
-    qRgb(255, 0, 255),  // fuchsia
-    qRgb(0, 255, 255),  // aqua
-    qRgb(0, 0, 255),    // blue
-    qRgb(0, 255, 0),    // lime
-    qRgb(255, 255, 0),  // yellow
-    qRgb(255, 0, 0),    // red
-};
-
 const QString kNoExitMethodMessage = QStringLiteral("終了方法は必ず１つ以上選択してください");
 
 }  // namespace
@@ -74,11 +60,14 @@ TSetForm::TSetForm(Settings& settings, QWidget* parent)
     }
     const std::array colours{ui->color1, ui->color2, ui->color3, ui->color4, ui->color5,
                              ui->color6, ui->color7, ui->color8, ui->color9, ui->color10};
+    static_assert(std::tuple_size_v<decltype(colours)> == kFrameColours.size());
     for (std::size_t i = 0; i < colours.size(); ++i) {
         colours[i]->setFont(DialogFont(kColourMarkPixels));
         QPalette palette = colours[i]->palette();
-        palette.setColor(QPalette::WindowText, QColor(kFrameColours[i]));
-        palette.setColor(QPalette::ButtonText, QColor(kFrameColours[i]));
+        // The frame's own colours, the ones the saver draws it in.
+        const QColor frame(kFrameColours[i].red, kFrameColours[i].green, kFrameColours[i].blue);
+        palette.setColor(QPalette::WindowText, frame);
+        palette.setColor(QPalette::ButtonText, frame);
         colours[i]->setPalette(palette);
     }
 
