@@ -36,6 +36,7 @@
 #include "saver/wave_sound_player.h"
 #include "saver/x11_display_presenter.h"
 #include "shell/data_files.h"
+#include "shell/day_counters.h"
 #include "shell/process_records.h"
 #include "shell/program_error.h"
 #include "shell/settings_file.h"
@@ -238,10 +239,7 @@ void TSSaver::Timer0Timer() {
     const QDate today = Now().date();
     runStart_.storedDate = settings.date;
     if (!DateTextNamesDay(settings.date, today, QLocale::system())) {
-        settings.kakustatus = false;
-        settings.fevercount = 0;
-        settings.hamaricount = 0;
-        settings.allcount = 0;
+        ResetDayCounters(settings);
         settings.date = ShortDateText(today, QLocale::system());
     }
     runStart_.settings = settings;

@@ -16,6 +16,7 @@
 #include "common/frame_colours.h"
 #include "platform/error_box.h"
 #include "shell/data_files.h"
+#include "shell/day_counters.h"
 #include "shell/settings_file.h"
 #include "ui_set_form.h"
 
@@ -209,10 +210,7 @@ void TSetForm::ControlsToSettings() {
 
     // New settings start a new day's play: the counters and the probability-change mode go.
     // The date stays, so the saver does not mistake the cleared day for a roll-over.
-    settings_.kakustatus = false;
-    settings_.fevercount = 0;
-    settings_.hamaricount = 0;
-    settings_.allcount = 0;
+    ResetDayCounters(settings_);
 }
 
 bool TSetForm::NoExitMethodChecked() const {

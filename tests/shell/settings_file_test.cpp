@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "shell/day_counters.h"
 #include "shell/ini_file.h"
 
 namespace kugidama {
@@ -65,6 +66,20 @@ TEST(DefaultSettings, SetsEveryFieldTypexIncluded) {
     expected.mousedouble = true;
     expected.keydown = true;
     expected.color = 1;
+    EXPECT_EQ(settings, expected);
+}
+
+// The saver on a new day and the dialog on new settings both start the day's play again: the
+// counters and the mode go, every choice and the date stay.
+TEST(ResetDayCounters, ClearsTheDaysCountersAndModeOnly) {
+    Settings settings = Unusual();
+    ResetDayCounters(settings);
+
+    Settings expected = Unusual();
+    expected.kakustatus = false;
+    expected.fevercount = 0;
+    expected.hamaricount = 0;
+    expected.allcount = 0;
     EXPECT_EQ(settings, expected);
 }
 
