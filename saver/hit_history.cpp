@@ -1,20 +1,10 @@
 #include "saver/hit_history.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
-#include <cerrno>
-#include <cstring>
-
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 #include "shell/data_file_reading.h"
+#include "shell/data_file_writing.h"
 #include "shell/program_error.h"
 
 namespace kugidama {
@@ -66,31 +56,6 @@ unsigned SymbolNameCode(int theme, int symbol) {
     const QString text = QStringLiteral("%1 %2: %3")
                              .arg(QDir::toNativeSeparators(path), QString::fromUtf8(what), reason);
     throw ProgramError(text.toStdString());
-}
-
-// Writes all bytes to the descriptor; false with errno set when the system takes fewer. Qt 6.4's
-// own write reports a write that stops part-way (disk full, file too large) as complete, which
-// would let a cut-off list replace a whole one; the descriptor tells the truth.
-bool WriteAll(int fd, const char* data, qsizetype size) {
-    while (size > 0) {
-#ifdef Q_OS_WIN
-        const int written = ::_write(fd, data, static_cast<unsigned>(size));
-#else
-        const auto written = ::write(fd, data, static_cast<std::size_t>(size));
-#endif
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            if (written == 0) {
-                errno = EIO;
-            }
-            return false;
-        }
-        data += written;
-        size -= written;
-    }
-    return true;
 }
 
 }  // namespace
@@ -176,32 +141,15 @@ void LoadHitHistory(HitHistory& history, const QString& path, int allcount) {
 }
 
 void SaveHitHistory(const HitHistory& history, const QString& path) {
-    // Replacing goes by renaming a new file over the old name; a device or a pipe there (or where
-    // a link there leads) would be swapped for a plain file.
-    const QFileInfo existing(path);
-    if (existing.exists() && !existing.isFile()) {
-        Fail("に書き込めません", path, NotARegularFileReason());
-    }
-    // The data directory may not exist yet on a first run.
-    QDir().mkpath(existing.absolutePath());
     QByteArray bytes;
     for (int i = 0; i < history.count; ++i) {
         const std::string& line = history.lines[static_cast<std::size_t>(i)];
         bytes.append(line.data(), static_cast<qsizetype>(line.size()));
         bytes.append("\r\n", 2);
     }
-    // The new list goes to a file of its own and replaces the old one only once it is complete.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        Fail("に書き込めません", path, file.errorString());
-    }
-    if (!WriteAll(file.handle(), bytes.constData(), bytes.size())) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        file.cancelWriting();
-        Fail("に書き込めません", path, reason);
-    }
-    if (!file.commit()) {
-        Fail("に書き込めません", path, file.errorString());
+    const DataFileWrite write = WriteDataFile(path, bytes);
+    if (!write.written) {
+        Fail("に書き込めません", path, write.reason);
     }
 }
 

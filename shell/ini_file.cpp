@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 
 #include "shell/data_file_reading.h"
+#include "shell/data_file_writing.h"
 #include "shell/program_error.h"
 
 namespace kugidama {
@@ -96,23 +96,10 @@ void UpdateLockedIniFile(const IniFileLock&, const QString& path,
     edit(text);
 
     const std::string bytes = text.Bytes();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        RefuseWrite(path, file.errorString());
-    }
-    // QSaveFile buffers the write and its commit() does not notice when flushing that buffer fails
-    // (a full disk, a file size limit): it would put a cut file in place. So the flush is done and
-    // checked here first.
-    const bool written = file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-                             static_cast<qint64>(bytes.size()) &&
-                         file.flush() && file.error() == QFileDevice::NoError;
-    if (!written) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        RefuseWrite(path, reason);
-    }
-    if (!file.commit()) {
-        RefuseWrite(path, file.errorString());
+    const DataFileWrite write =
+        WriteDataFile(path, QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (!write.written) {
+        RefuseWrite(path, write.reason);
     }
 }
 
