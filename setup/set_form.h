@@ -36,12 +36,20 @@ class TSetForm : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    // Loads the settings, or the defaults when there are none, and shows them.
     void FormCreate();
+    // ＯＫ: saves the settings and closes the dialog; stays open when nothing was saved.
     void Button1Click();
+    // 更新 (Apply): saves the settings and leaves the dialog open.
     void Button2Click();
+    // ｷｬﾝｾﾙ: closes the dialog without saving.
     void Button3Click();
+    // A double click on the program's icon on the version page uncovers the hidden machine
+    // type X.
     void Image1DblClick();
+    // Enables the two sound options with the sound box, but never a sound whose file is missing.
     void SoundClick();
+    // Enables the keep box only with the big-hit list on: only the list shows what it keeps.
     void CheckListClick();
 
     // The common part of OK and Apply; false when nothing was saved (no exit method, or the
