@@ -71,18 +71,29 @@ class TSSaver : public QWidget, private EngineCallouts {
     explicit TSSaver(ProcessRecords& records, SaverOptions options = {});
     ~TSSaver() override;
 
-    // The one-shot initialisation, run by Timer0's first tick.
+    // The one-shot start-up, run by Timer0's first tick once the window is up: starts a new day's
+    // counters when the date changed, draws the display at home, loads the day's big hits, fills
+    // the panels, then hands over to Timer1.
     void Timer0Timer();
-    // One tick: the drift, one step of the game, the display drawn.
+    // The 20 ms tick: the display's drift, one step of the spin, the display drawn.
     void Timer1Timer();
 
-    // The exit handlers, each gated by its setting.
+    // The exit handlers, each gated by its setting: with the checklist setting on they open the
+    // list panel, otherwise they close the window; while the panel is open they do nothing.
+    // The pointer moved to (x, y): acts from the third movement event on, at a new place outside
+    // the panel's rectangle; the first only marks where the pointer rests.
     void FormMouseMove(int x, int y);
+    // A click of the left button.
     void FormClick();
+    // A double click of the left button.
     void FormDblClick();
+    // Any key.
     void FormKeyDown();
-    void Button1Click();  // 終了
-    void Button2Click();  // 継続
+    // 終了 on the list panel: closes the window, which saves and ends the run.
+    void Button1Click();
+    // 継続 on the list panel: hides the panel and the pointer and goes on watching; the pointer's
+    // movements are counted anew.
+    void Button2Click();
 
     // A termination request (a signal from the host, the end of the parent window): the run
     // closes and saves as on the viewer's input; from here on errors go to stderr, since nobody
@@ -95,6 +106,7 @@ class TSSaver : public QWidget, private EngineCallouts {
 
     // For inspection by the program's tests and tools.
     const EngineState& Engine() const { return engine_; }
+    // The big-hit list panel, shown instead of ending the run when the checklist setting is on.
     HitListPanel* Panel1() const { return panel1_; }
     Infpanel* InfoPanel() const { return infpanel_; }
     // What the window shows under its child controls, before any scaling: the layout's area,
@@ -139,6 +151,8 @@ class TSSaver : public QWidget, private EngineCallouts {
     void UpdateInfoPanel(const Settings& settings) override;
     void ResetHigherHamariDigits() override;
 
+    // The close, once per run: stops the timers, saves the day's counters and big hits, releases
+    // the pictures and gives the pointer back.
     void FormCloseQuery();
     // Places the window: full screen, or inside the parent window. Gives the size of the window
     // when it is known here (a parent's or the root window's), an empty size otherwise.
@@ -202,8 +216,11 @@ class TSSaver : public QWidget, private EngineCallouts {
     // The layout's picture, made anew for each paint of a scaled window.
     mutable QImage scaledFrame_;
 
+    // The big-hit list panel (Panel1), a child of the window, and the counters' strip (Infpanel),
+    // a child of the window too unless the picture is scaled (see offstage_).
     HitListPanel* panel1_ = nullptr;
     Infpanel* infpanel_ = nullptr;
+    // Timer0: the one-shot start-up tick. Timer1: the 20 ms game tick. Never both running.
     QTimer timer0_;
     QTimer timer1_;
 
