@@ -11,6 +11,7 @@
 #include <string>
 
 #include "records/hit_history_record.h"
+#include "records/reel_themes.h"
 #include "records/settings_record.h"
 #include "saver/hit_history.h"
 #include "shell/ini_text.h"
@@ -115,10 +116,10 @@ int main(int argc, char** argv) {
         const auto hits = std::make_unique<HitHistory>();
         Settings settings = ADayOfPlay();
         int spins = 0;
-        for (int theme = 1; theme <= 3; ++theme) {
+        for (const ReelTheme& theme : kReelThemes) {
             for (const int speck : {1, 4}) {
                 for (const bool kakuhen : {false, true}) {
-                    settings.digital = static_cast<std::uint8_t>(theme);
+                    settings.digital = static_cast<std::uint8_t>(theme.number);
                     settings.speck = static_cast<std::uint8_t>(speck);
                     settings.hamaricount = spins * 37 % 2000;
                     AddHitLine(*hits, BuildHitLine(settings, spins, kakuhen, spins % 12,

@@ -9,7 +9,7 @@
 namespace kugidama {
 
 struct Settings {
-    std::uint8_t digital = 0;  // reel theme 1..3
+    std::uint8_t digital = 0;  // reel theme: a number of kReelThemes
     std::uint8_t speck = 0;    // machine spec: 1..5 types A..E, 9 type X
     bool mousemove = false;
     bool mouseclick = false;

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QStringDecoder>
 
+#include "engine/reel_motion.h"
+#include "records/reel_themes.h"
 #include "shell/data_file_reading.h"
 #include "shell/data_file_writing.h"
 #include "shell/program_error.h"
@@ -16,10 +18,9 @@ constexpr char kFullWidthBlank[] = "\x81\x40";
 constexpr char kTimeShortWord[] = "\x8E\x9E\x92\x5A\x92\x86";  // 時短中
 constexpr char kKakuhenWord[] = "\x8A\x6D\x95\xCF\x92\x86";    // 確変中
 constexpr int kTypeD = 4;                                      // the only time-short machine
-constexpr unsigned kCircledOne = 0x8740;                       // ① .. ⑫ follow one by one
-constexpr unsigned kFullWidthZero = 0x824F;                    // ０ .. ９ follow one by one
-constexpr unsigned kFullWidthF = 0x8265;
-constexpr unsigned kFullWidthV = 0x8275;
+
+static_assert(ReelTheme{}.symbolNames.size() == static_cast<std::size_t>(kSymbolsPerReel),
+              "every symbol of a reel has its name");
 
 std::string TwoBytes(unsigned code) {
     return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
@@ -27,29 +28,11 @@ std::string TwoBytes(unsigned code) {
 
 // The Shift-JIS code of a symbol's name, or 0 when the theme or symbol has none.
 unsigned SymbolNameCode(int theme, int symbol) {
-    if (symbol < 0 || symbol > 11) {
+    const ReelTheme* row = FindReelTheme(theme);
+    if (row == nullptr || symbol < 0 || symbol >= kSymbolsPerReel) {
         return 0;
     }
-    switch (theme) {
-        case 1:
-            // The circled numbers: symbol 0 is the twelfth.
-            return kCircledOne + static_cast<unsigned>(symbol == 0 ? 11 : symbol - 1);
-        case 2:
-            if (symbol == 10) {
-                return kFullWidthF;
-            }
-            if (symbol == 11) {
-                return kFullWidthV;
-            }
-            return kFullWidthZero + static_cast<unsigned>(symbol);
-        case 3:
-            if (symbol >= 10) {
-                return kCircledOne + static_cast<unsigned>(symbol - 1);
-            }
-            return kFullWidthZero + static_cast<unsigned>(symbol);
-        default:
-            return 0;
-    }
+    return row->symbolNames[static_cast<std::size_t>(symbol)];
 }
 
 [[noreturn]] void Fail(const char* what, const QString& path, const QString& reason) {

@@ -12,8 +12,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <set>
+#include <string>
 
+#include "engine/reel_motion.h"
 #include "platform/file_size_limit.h"
+#include "records/reel_themes.h"
 #include "shell/program_error.h"
 #include "tests/odd_data_files.h"
 
@@ -46,6 +50,27 @@ TEST(HitSymbolPiece, NamesEachThemesSymbols) {
     // The circled numbers are the code page's own block starting at 0x8740.
     EXPECT_EQ(HitSymbolPiece(1, 1).substr(0, 2), "\x87\x40");
     EXPECT_EQ(HitSymbolPiece(1, 0).substr(0, 2), "\x87\x4B");
+}
+
+// Every theme of the table names each of its symbols with a character of its own, so a line tells
+// which symbol made the hit.
+TEST(HitSymbolPiece, EveryThemeOfTheTableNamesEachSymbolApart) {
+    for (const ReelTheme& theme : kReelThemes) {
+        std::set<QString> names;
+        for (int symbol = 0; symbol < kSymbolsPerReel; ++symbol) {
+            SCOPED_TRACE("theme " + std::to_string(theme.number) + " symbol " +
+                         std::to_string(symbol));
+            const QString piece = DecodeHitLine(HitSymbolPiece(theme.number, symbol));
+            ASSERT_EQ(piece.size(), 5);
+            const QString name = piece.left(1);
+            EXPECT_NE(name, QStringLiteral("　"));
+            EXPECT_NE(name, QStringLiteral("\uFFFD"));
+            EXPECT_EQ(piece, name + name + name + QStringLiteral("　 "));
+            names.insert(name);
+        }
+        EXPECT_EQ(names.size(), static_cast<std::size_t>(kSymbolsPerReel))
+            << "theme " << theme.number;
+    }
 }
 
 TEST(HitSymbolPiece, UnknownThemeOrSymbolKeepsTheWidth) {
