@@ -1,20 +1,52 @@
 #include "art/art_drawings.h"
 
+#include <array>
+#include <cstddef>
+
 #include "art/picture_tools.h"
+#include "records/reel_themes.h"
 
 namespace kugidama {
 
-QImage DrawReelStrip(int theme) {
-    switch (theme) {
-        case 1:
-            return DrawMarbledStrip();
-        case 2:
-            return DrawGlowingNumeralStrip();
-        case 3:
-            return DrawCartoonStrip();
-        default:
-            return QImage();
+namespace {
+
+// What draws each theme's strip, one row per row of kReelThemes and in the same order.
+struct ThemeDrawing {
+    int theme;
+    QImage (*drawStrip)();
+};
+
+constexpr std::array<ThemeDrawing, kReelThemeCount> kThemeDrawings{{
+    {1, DrawMarbledStrip},
+    {2, DrawGlowingNumeralStrip},
+    {3, DrawCartoonStrip},
+}};
+
+// A theme added to the table without its drawing leaves a row here empty (theme 0), and the build
+// stops. (Whether a function's address is null is no constant under the sanitizers, so the row's
+// number is what tells.)
+constexpr bool EveryThemeHasItsDrawing() {
+    for (std::size_t i = 0; i < kThemeDrawings.size(); ++i) {
+        if (kThemeDrawings[i].theme != kReelThemes[i].number) {
+            return false;
+        }
     }
+    return true;
+}
+static_assert(EveryThemeHasItsDrawing(), "each reel theme has its strip drawing, in table order");
+
+static_assert(ReelTheme{}.symbolNames.size() == static_cast<std::size_t>(kReelSymbols),
+              "a strip draws every symbol the big-hit list names");
+
+}  // namespace
+
+QImage DrawReelStrip(int theme) {
+    for (const ThemeDrawing& drawing : kThemeDrawings) {
+        if (drawing.theme == theme) {
+            return drawing.drawStrip();
+        }
+    }
+    return QImage();
 }
 
 QImage EmblemOfStrip(const QImage& strip) {

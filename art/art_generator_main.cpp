@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QString>
 
+#include <cstddef>
 #include <cstdio>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "art/art_drawings.h"
 #include "art/contact_sheet.h"
 #include "art/digit_strip_drawing.h"
+#include "records/reel_themes.h"
 
 namespace {
 
@@ -30,9 +32,9 @@ struct RenderedPicture {
 std::vector<RenderedPicture> EveryPicture() {
     using namespace kugidama;
     ArtworkSet art;
-    for (int theme = 1; theme <= 3; ++theme) {
-        art.reel_strips[theme - 1] = DrawReelStrip(theme);
-        art.emblems[theme - 1] = EmblemOfStrip(art.reel_strips[theme - 1]);
+    for (std::size_t i = 0; i < kReelThemes.size(); ++i) {
+        art.reel_strips[i] = DrawReelStrip(kReelThemes[i].number);
+        art.emblems[i] = EmblemOfStrip(art.reel_strips[i]);
     }
     art.digit_strips = {DrawDigitStrip(DigitColour::Red), DrawDigitStrip(DigitColour::Green),
                         DrawDigitStrip(DigitColour::Yellow)};
@@ -46,11 +48,9 @@ std::vector<RenderedPicture> EveryPicture() {
         {"program_icon.ico", art.program_icon, "ICO"},
         {"contact_sheet.png", DrawContactSheet(art)},
     };
-    for (int theme = 1; theme <= 3; ++theme) {
-        pictures.push_back(
-            {QStringLiteral("reel_strip_theme%1.png").arg(theme), art.reel_strips[theme - 1]});
-        pictures.push_back(
-            {QStringLiteral("emblem_theme%1.png").arg(theme), art.emblems[theme - 1]});
+    for (std::size_t i = 0; i < kReelThemes.size(); ++i) {
+        pictures.push_back({QString::fromUtf8(kReelThemes[i].stripPicture), art.reel_strips[i]});
+        pictures.push_back({QString::fromUtf8(kReelThemes[i].emblemPicture), art.emblems[i]});
     }
     return pictures;
 }

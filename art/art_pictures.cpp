@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QString>
 
+#include "records/reel_themes.h"
+
 namespace kugidama {
 
 namespace {
@@ -14,19 +16,16 @@ QImage Embedded(const QString& file_name) {
     return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
 }
 
-bool IsTheme(int theme) {
-    return theme >= 1 && theme <= 3;
-}
-
 }  // namespace
 
 QImage ReelStripPicture(int theme) {
-    return IsTheme(theme) ? Embedded(QStringLiteral("reel_strip_theme%1.png").arg(theme))
-                          : QImage();
+    const ReelTheme* row = FindReelTheme(theme);
+    return row != nullptr ? Embedded(QString::fromUtf8(row->stripPicture)) : QImage();
 }
 
 QImage EmblemPicture(int theme) {
-    return IsTheme(theme) ? Embedded(QStringLiteral("emblem_theme%1.png").arg(theme)) : QImage();
+    const ReelTheme* row = FindReelTheme(theme);
+    return row != nullptr ? Embedded(QString::fromUtf8(row->emblemPicture)) : QImage();
 }
 
 QImage DigitStripPicture(DigitColour colour) {

@@ -8,10 +8,11 @@ namespace kugidama {
 
 enum class DigitColour { Red, Green, Yellow };
 
-// Theme 1..3: 144 x 1728, twelve 144 x 144 cells, cell k holds symbol 11 - k. Null image for any
-// other theme.
+// A theme of kReelThemes by its number: 144 x 1728, twelve 144 x 144 cells, cell k holds symbol
+// 11 - k. Null image for any number no theme has.
 QImage ReelStripPicture(int theme);
-// Theme 1..3: 63 x 63, the theme's symbol-7 tile reduced. Null image for any other theme.
+// A theme by its number: 63 x 63, the theme's symbol-7 tile reduced. Null image for any number no
+// theme has.
 QImage EmblemPicture(int theme);
 // 15 x 231: eleven 15 x 21 cells, cell d the lit digit d, cell 10 an unlit zero.
 QImage DigitStripPicture(DigitColour colour);

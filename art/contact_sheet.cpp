@@ -31,13 +31,13 @@ QImage DrawContactSheet(const ArtworkSet& art) {
     constexpr int kDigitRowHeight = kDigitCellHeight * kDigitScale;
     constexpr int kDigitRowWidth = kDigitCellCount * (kDigitCellWidth * kDigitScale + 8);
     constexpr int kLowerHeight = 3 * kDigitRowHeight + 2 * 8;
-    const int width = 3 * kThemeWidth + 4 * kGap;
+    const int width = kReelThemeCount * kThemeWidth + (kReelThemeCount + 1) * kGap;
     const int height = kThemeHeight + 63 * kEmblemScale + kLowerHeight + 4 * kGap;
 
     QImage sheet(width, height, QImage::Format_RGB32);
     sheet.fill(kSheetBackground);
     QPainter painter(&sheet);
-    for (int theme = 0; theme < 3; ++theme) {
+    for (int theme = 0; theme < kReelThemeCount; ++theme) {
         const int left = kGap + theme * (kThemeWidth + kGap);
         for (int cell = 0; cell < kReelSymbols; ++cell) {
             const QImage picture =

@@ -5,16 +5,18 @@
 
 #include <array>
 
+#include "records/reel_themes.h"
+
 namespace kugidama {
 
 struct ArtworkSet {
-    std::array<QImage, 3> reel_strips;   // themes 1..3
-    std::array<QImage, 3> emblems;       // themes 1..3
-    std::array<QImage, 3> digit_strips;  // red, green, yellow
+    std::array<QImage, kReelThemeCount> reel_strips;  // in the order of kReelThemes
+    std::array<QImage, kReelThemeCount> emblems;      // in the order of kReelThemes
+    std::array<QImage, 3> digit_strips;               // red, green, yellow
     QImage program_icon;
 };
 
-// The three strips side by side, each folded into four rows of three cells, with the emblems at
+// The themes' strips side by side, each folded into four rows of three cells, with the emblems at
 // twice their size, the digit cells laid out in rows at three times theirs and the icon at four.
 QImage DrawContactSheet(const ArtworkSet& art);
 

@@ -18,8 +18,8 @@ QImage ImageView(const PixelBuffer& buffer);
 // ReelStrip::CopyFrom). A null picture leaves the strip black.
 void CopyPictureIntoReelStrip(const QImage& picture, ReelStrip& strip);
 
-// The strip step of the display set-up: the strip picture of theme `digital` (1..3); any other
-// value leaves the strip black.
+// The strip step of the display set-up: the strip picture of theme `digital`; a number no theme
+// has leaves the strip black.
 void SetUpReelStrip(ReelStrip& strip, int digital);
 
 }  // namespace kugidama

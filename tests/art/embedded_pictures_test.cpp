@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "art/art_pictures.h"
+#include "records/reel_themes.h"
 
 namespace kugidama {
 namespace {
@@ -29,6 +30,15 @@ TEST(EmbeddedPictures, EveryPictureHasItsSize) {
         EXPECT_EQ(DigitStripPicture(colour).size(), QSize(15, 231));
     }
     EXPECT_EQ(ProgramIconPicture().size(), QSize(32, 32));
+}
+
+// A theme added to the table needs its pictures among the embedded ones as well.
+TEST(EmbeddedPictures, EveryThemeOfTheTableHasItsPictures) {
+    for (const ReelTheme& theme : kReelThemes) {
+        SCOPED_TRACE(theme.number);
+        EXPECT_EQ(ReelStripPicture(theme.number).size(), QSize(144, 1728));
+        EXPECT_EQ(EmblemPicture(theme.number).size(), QSize(63, 63));
+    }
 }
 
 TEST(EmbeddedPictures, ThemesOutsideOneToThreeHaveNoPicture) {
