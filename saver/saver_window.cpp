@@ -27,6 +27,7 @@
 #include "platform/error_box.h"
 #include "platform/foreign_window.h"
 #include "platform/screen_metrics.h"
+#include "records/reel_themes.h"
 #include "saver/day_text.h"
 #include "saver/display_fit.h"
 #include "saver/hit_history.h"
@@ -307,7 +308,7 @@ void TSSaver::SetUpDisplay() {
     }
     ClearDisplayPicture();
     const int digital = records_.settings.digital;
-    if (digital >= 1 && digital <= 3) {
+    if (FindReelTheme(digital) != nullptr) {
         SetUpReelStrip(*reelStrip_, digital);
         panel1_->Image0->setPixmap(QPixmap::fromImage(EmblemPicture(digital)));
     }

@@ -1,20 +1,25 @@
 #include "setup/set_form.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <exception>
 
 #include <QColor>
 #include <QFont>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPalette>
 #include <QPixmap>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
 
 #include "art/art_pictures.h"
 #include "common/frame_colours.h"
 #include "platform/error_box.h"
+#include "records/reel_themes.h"
 #include "shell/data_files.h"
 #include "shell/day_counters.h"
 #include "shell/settings_file.h"
@@ -42,6 +47,23 @@ constexpr int kBodyPixels = 13;
 constexpr int kThemeNamePixels = 16;
 constexpr int kColourMarkPixels = 21;
 
+// The form's controls of one reel theme.
+struct ThemeControls {
+    QRadioButton* choice;
+    QLabel* emblem;
+    QLabel* name;
+};
+
+// One row per row of kReelThemes, in the same order: the form holds a theme's radio button, the
+// table everything else about it.
+std::array<ThemeControls, kReelThemeCount> ThemeControlsOf(const Ui::TSetForm& ui) {
+    return {{
+        {ui.digital1, ui.Image2, ui.Label5},
+        {ui.digital2, ui.Image3, ui.Label6},
+        {ui.digital3, ui.Image4, ui.Label7},
+    }};
+}
+
 const QString kNoExitMethodMessage = QStringLiteral("終了方法は必ず１つ以上選択してください");
 
 }  // namespace
@@ -56,8 +78,12 @@ TSetForm::TSetForm(Settings& settings, QWidget* parent)
     setWindowIcon(ProgramIcon());
 
     setFont(DialogFont(kBodyPixels));
-    for (QLabel* name : {ui->Label5, ui->Label6, ui->Label7}) {
-        name->setFont(DialogFont(kThemeNamePixels));
+    const auto themeControls = ThemeControlsOf(*ui);
+    for (std::size_t i = 0; i < themeControls.size(); ++i) {
+        const ReelTheme& theme = kReelThemes[i];
+        themeControls[i].name->setFont(DialogFont(kThemeNamePixels));
+        themeControls[i].name->setText(QString::fromUtf8(theme.name));
+        themeControls[i].emblem->setPixmap(QPixmap::fromImage(EmblemPicture(theme.number)));
     }
     const std::array colours{ui->color1, ui->color2, ui->color3, ui->color4, ui->color5,
                              ui->color6, ui->color7, ui->color8, ui->color9, ui->color10};
@@ -72,9 +98,6 @@ TSetForm::TSetForm(Settings& settings, QWidget* parent)
         colours[i]->setPalette(palette);
     }
 
-    ui->Image2->setPixmap(QPixmap::fromImage(EmblemPicture(1)));
-    ui->Image3->setPixmap(QPixmap::fromImage(EmblemPicture(2)));
-    ui->Image4->setPixmap(QPixmap::fromImage(EmblemPicture(3)));
     ui->Image1->setPixmap(QPixmap::fromImage(ProgramIconPicture()));
 
     // Type X stays a secret until it is the stored machine spec or the icon is double-clicked.
@@ -117,9 +140,9 @@ void TSetForm::SettingsToControls() {
 
     // Values outside the ranges leave the buttons as they stand, so the first save turns them
     // back into a value the saver knows.
-    const std::array digitals{ui->digital1, ui->digital2, ui->digital3};
-    if (settings_.digital >= 1 && settings_.digital <= digitals.size()) {
-        digitals[settings_.digital - 1]->setChecked(true);
+    if (FindReelTheme(settings_.digital) != nullptr) {
+        ThemeControlsOf(*ui)[static_cast<std::size_t>(settings_.digital) - 1].choice->setChecked(
+            true);
     }
     const std::array specks{ui->speck1, ui->speck2, ui->speck3, ui->speck4, ui->Speck5};
     if (settings_.speck >= 1 && settings_.speck <= specks.size()) {
@@ -173,7 +196,15 @@ void TSetForm::SettingsToControls() {
 }
 
 void TSetForm::ControlsToSettings() {
-    settings_.digital = ui->digital1->isChecked() ? 1 : ui->digital2->isChecked() ? 2 : 3;
+    // One button always stands checked; were none, the last theme would be taken.
+    settings_.digital = static_cast<std::uint8_t>(kReelThemes.back().number);
+    const auto themeControls = ThemeControlsOf(*ui);
+    for (std::size_t i = 0; i < themeControls.size(); ++i) {
+        if (themeControls[i].choice->isChecked()) {
+            settings_.digital = static_cast<std::uint8_t>(kReelThemes[i].number);
+            break;
+        }
+    }
 
     const std::array specks{ui->speck1, ui->speck2, ui->speck3, ui->speck4, ui->Speck5};
     settings_.speck = 9;

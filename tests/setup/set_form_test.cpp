@@ -28,6 +28,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "art/art_pictures.h"
+#include "records/reel_themes.h"
 #include "records/settings_record.h"
 #include "shell/data_files.h"
 #include "shell/settings_file.h"
@@ -525,6 +527,35 @@ TEST_F(SetFormTest, ChoicesMadeByClicksAreSaved) {
     EXPECT_TRUE(stored.mousedouble);
     EXPECT_FALSE(stored.keydown);
     EXPECT_EQ(stored, settings_);
+}
+
+// A theme is a row of the themes' table plus its button on the form: each row must meet its own
+// button, with its name and its emblem on the same line, and the button must save its number.
+TEST_F(SetFormTest, EveryThemeOfTheTableHasItsButtonNameAndEmblem) {
+    Open();
+    TurnTo(0);
+    const auto labels = form_->findChildren<QLabel*>();
+    for (const ReelTheme& theme : kReelThemes) {
+        SCOPED_TRACE(theme.number);
+        const std::string button = "digital" + std::to_string(theme.number);
+        Click(button.c_str());
+        Click("Button2");
+        EXPECT_EQ(Stored().digital, theme.number);
+
+        const QRect place = Find<QWidget>(button.c_str())->geometry();
+        const QImage emblem = EmblemPicture(theme.number);
+        const auto onItsLine = [&](const QLabel* label) {
+            return label->geometry().top() <= place.center().y() &&
+                   place.center().y() <= label->geometry().bottom();
+        };
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QLabel* label) {
+            return onItsLine(label) && label->text() == QString::fromUtf8(theme.name);
+        })) << "no name beside the button";
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QLabel* label) {
+            return onItsLine(label) && !label->pixmap().isNull() &&
+                   label->pixmap().toImage().convertToFormat(QImage::Format_RGB32) == emblem;
+        })) << "no emblem beside the button";
+    }
 }
 
 TEST_F(SetFormTest, EverySaveClearsTheDaysCountersAndKeepsTheDate) {
