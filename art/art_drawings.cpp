@@ -35,9 +35,6 @@ constexpr bool EveryThemeHasItsDrawing() {
 }
 static_assert(EveryThemeHasItsDrawing(), "each reel theme has its strip drawing, in table order");
 
-static_assert(ReelTheme{}.symbolNames.size() == static_cast<std::size_t>(kReelSymbols),
-              "a strip draws every symbol the big-hit list names");
-
 }  // namespace
 
 QImage DrawReelStrip(int theme) {

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/reel_geometry.h"
+
 namespace kugidama {
 
 // The Shift-JIS characters the big-hit list names symbols with.
@@ -27,7 +29,7 @@ struct ReelTheme {
     std::string_view stripPicture;  // the embedded pictures' file names
     std::string_view emblemPicture;
     // Each symbol's name in the big-hit list, by symbol 0..11: one full-width Shift-JIS character.
-    std::array<std::uint16_t, 12> symbolNames;
+    std::array<std::uint16_t, kSymbolsPerReel> symbolNames;
 };
 
 inline constexpr std::array kReelThemes{

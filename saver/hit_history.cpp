@@ -19,9 +19,6 @@ constexpr char kTimeShortWord[] = "\x8E\x9E\x92\x5A\x92\x86";  // 時短中
 constexpr char kKakuhenWord[] = "\x8A\x6D\x95\xCF\x92\x86";    // 確変中
 constexpr int kTypeD = 4;                                      // the only time-short machine
 
-static_assert(ReelTheme{}.symbolNames.size() == static_cast<std::size_t>(kSymbolsPerReel),
-              "every symbol of a reel has its name");
-
 std::string TwoBytes(unsigned code) {
     return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
 }
