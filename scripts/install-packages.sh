@@ -24,8 +24,8 @@ packages=(
     xvfb x11-apps xauth imagemagick pulseaudio pulseaudio-utils sox
     # a key press on the virtual display, so a headless saver run ends as a viewer ends it
     xdotool
-    # a real screen-saver host for the host test
-    xscreensaver
+    # a real screen-saver host for the host test, and xrandr to give its display two monitors
+    xscreensaver x11-xserver-utils
     # the Debian package and the checkers of what it installs: lintian, desktop entries,
     # AppStream metainfo, XML
     dpkg-dev debhelper lintian desktop-file-utils appstream libxml2-utils
