@@ -30,6 +30,22 @@ static_assert(kWindowsLeft > 1 && kWindowsRight < kDisplayWidth - 1 && kReelWind
                   kWindowsBottom < kDisplayHeight - 1,
               "the windows lie inside the frame area");
 
+// The colour between the border and the windows.
+Pixel FramePixel(const ReelScene& scene) noexcept {
+    const bool framed = scene.kakuhenMode && scene.displayPhase != DisplayPhase::dpFever;
+    return framed ? FrameColour(scene.color) : kBlackPixel;
+}
+
+// The strip row shown in a reel window's top row.
+int TopStripRow(std::int32_t reelPos) noexcept {
+    return (BottomStripRow(reelPos) - (kReelWindowSize - 1) + kReelStripHeight) % kReelStripHeight;
+}
+
+Pixel* TargetRow(Pixel* target, std::size_t bytesPerLine, int y) noexcept {
+    return reinterpret_cast<Pixel*>(reinterpret_cast<unsigned char*>(target) +
+                                    std::size_t(y) * bytesPerLine);
+}
+
 }  // namespace
 
 void ReelStrip::CopyFrom(const Pixel* source, int width, int height,
@@ -66,21 +82,15 @@ void ComposeReels(const ReelStrip& strip, const ReelScene& scene, DisplayBuffer&
 
 void ComposeReels(const ReelStrip& strip, const ReelScene& scene, Pixel* target,
                   std::size_t bytesPerLine) noexcept {
-    const auto Row = [target, bytesPerLine](int y) {
-        return reinterpret_cast<Pixel*>(reinterpret_cast<unsigned char*>(target) +
-                                        std::size_t(y) * bytesPerLine);
-    };
+    const auto Row = [target, bytesPerLine](int y) { return TargetRow(target, bytesPerLine, y); };
     const PixelBuffer& rows = strip.pixels();
-    const bool framed = scene.kakuhenMode && scene.displayPhase != DisplayPhase::dpFever;
-    const Pixel frame = framed ? FrameColour(scene.color) : kBlackPixel;
+    const Pixel frame = FramePixel(scene);
 
     // Each window shows one or two blocks of consecutive strip rows, split where the strip wraps
     // round: from the row 143 above the bottom row to the strip's end, then on from row 0.
     std::array<int, 3> stripRow;  // the strip row for the window row being drawn
     for (std::size_t reel = 0; reel < stripRow.size(); ++reel) {
-        stripRow[reel] =
-            (BottomStripRow(scene.reelPos[reel]) - (kReelWindowSize - 1) + kReelStripHeight) %
-            kReelStripHeight;
+        stripRow[reel] = TopStripRow(scene.reelPos[reel]);
     }
 
     // Every pixel is written exactly once, row by row from left to right: border, frame, the
@@ -118,6 +128,50 @@ void ComposeReels(const ReelStrip& strip, const ReelScene& scene, Pixel* target,
         std::memcpy(row + kWindowsRight, frameRow.data() + kWindowsRight, sideBytes);
     }
     std::fill(Row(kDisplayHeight - 1), Row(kDisplayHeight - 1) + kDisplayWidth, kBlackPixel);
+}
+
+ColumnSpan ColumnSpan::United(ColumnSpan other) const noexcept {
+    if (Empty()) {
+        return other;
+    }
+    if (other.Empty()) {
+        return *this;
+    }
+    return {std::min(left, other.left), std::max(right, other.right)};
+}
+
+ColumnSpan ComposeReelChanges(const ReelStrip& strip, const ReelScene& scene,
+                              const ReelScene& shown, DisplayBuffer& buffer) noexcept {
+    return ComposeReelChanges(strip, scene, shown, buffer.pixels_.data(),
+                              buffer.pixels_.bytesPerLine());
+}
+
+ColumnSpan ComposeReelChanges(const ReelStrip& strip, const ReelScene& scene,
+                              const ReelScene& shown, Pixel* target,
+                              std::size_t bytesPerLine) noexcept {
+    if (FramePixel(scene) != FramePixel(shown)) {
+        ComposeReels(strip, scene, target, bytesPerLine);
+        return {0, kDisplayWidth};
+    }
+    const PixelBuffer& rows = strip.pixels();
+    const std::size_t windowRowBytes = rows.bytesPerLine();
+    ColumnSpan written;
+    for (std::size_t reel = 0; reel < kReelWindowLefts.size(); ++reel) {
+        int stripRow = TopStripRow(scene.reelPos[reel]);
+        if (stripRow == TopStripRow(shown.reelPos[reel])) {
+            continue;
+        }
+        const int left = kReelWindowLefts[reel];
+        for (int y = kReelWindowTop; y < kWindowsBottom; ++y) {
+            std::memcpy(TargetRow(target, bytesPerLine, y) + left, rows.Row(stripRow),
+                        windowRowBytes);
+            if (++stripRow == kReelStripHeight) {
+                stripRow = 0;
+            }
+        }
+        written = written.United({left, left + kReelWindowSize});
+    }
+    return written;
 }
 
 }  // namespace kugidama

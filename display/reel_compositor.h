@@ -50,6 +50,18 @@ struct ReelScene {
     std::int32_t color = 0;  // the frame colour setting, 1..10; anything else draws no frame
 };
 
+// The display columns `left` to `right - 1` (none when they are equal).
+struct ColumnSpan {
+    int left = 0;
+    int right = 0;
+
+    bool Empty() const noexcept { return left >= right; }
+    // The smallest span holding both.
+    ColumnSpan United(ColumnSpan other) const noexcept;
+
+    friend bool operator==(const ColumnSpan&, const ColumnSpan&) = default;
+};
+
 // The composed display, 480 x 184. Redrawn whole by ComposeReels and drawn on the window once per
 // tick.
 class DisplayBuffer {
@@ -63,6 +75,8 @@ class DisplayBuffer {
 
   private:
     friend void ComposeReels(const ReelStrip&, const ReelScene&, DisplayBuffer&) noexcept;
+    friend ColumnSpan ComposeReelChanges(const ReelStrip&, const ReelScene&, const ReelScene&,
+                                         DisplayBuffer&) noexcept;
     PixelBuffer pixels_;
 };
 
@@ -84,5 +98,15 @@ void ComposeReels(const ReelStrip& strip, const ReelScene& scene, DisplayBuffer&
 // before.
 void ComposeReels(const ReelStrip& strip, const ReelScene& scene, Pixel* target,
                   std::size_t bytesPerLine) noexcept;
+
+// Turns a display that holds the picture of `shown` into the picture of `scene`, writing only what
+// differs: the windows of the reels that moved, or everything when the frame's colour changed.
+// Reels stand still for much of a spin, and a reel that stands needs no new pixels. Gives the
+// columns it wrote.
+ColumnSpan ComposeReelChanges(const ReelStrip& strip, const ReelScene& scene,
+                              const ReelScene& shown, DisplayBuffer& buffer) noexcept;
+ColumnSpan ComposeReelChanges(const ReelStrip& strip, const ReelScene& scene,
+                              const ReelScene& shown, Pixel* target,
+                              std::size_t bytesPerLine) noexcept;
 
 }  // namespace kugidama

@@ -333,25 +333,36 @@ void TSSaver::DrawDisplay() {
     const QRect area(engine_.DisplayOrigin.left, engine_.DisplayOrigin.top, kDisplayWidth,
                      kDisplayHeight);
     TryPresenter();
-    if (!displayChanged_ && area == shownArea_ && !offstage_) {
+    if (displayChanged_.Empty() && area == shownArea_ && !offstage_) {
         return;  // the window shows it as it is
     }
+    // A display that stays in its place needs only its changed columns on the window; one that
+    // moved, all of it.
+    const QRect whole(0, 0, kDisplayWidth, kDisplayHeight);
+    const QRect part = area != shownArea_ || displayChanged_.Empty()
+                           ? whole
+                           : QRect(displayChanged_.left, 0,
+                                   displayChanged_.right - displayChanged_.left, kDisplayHeight);
+    ShowDisplayPart(area, part);
+    displayChanged_ = {};
+    shownArea_ = area;
+}
+
+void TSSaver::ShowDisplayPart(const QRect& area, const QRect& part) {
     if (presenter_ && !Scaled()) {
         // Not before the window's first paint has made it black: the display would stand on
         // whatever the screen showed there. That paint brings the display on top (see paintEvent).
         if (painted_) {
-            presenter_->Show(area.topLeft() + FittedRect().topLeft(), CoveredByChildren());
+            presenter_->Show(area.topLeft() + FittedRect().topLeft(), part, CoveredByChildren());
         }
-    } else {
-        // The repaint paints the picture anew there: the display at its new place, black where
-        // it stood before.
-        UpdateLayoutArea(area);
-        if (shownArea_.isValid() && shownArea_ != area) {
-            UpdateLayoutArea(shownArea_);
-        }
+        return;
     }
-    displayChanged_ = false;
-    shownArea_ = area;
+    // The repaint paints the picture anew there: the display at its new place, black where it
+    // stood before.
+    UpdateLayoutArea(part.translated(area.topLeft()));
+    if (shownArea_.isValid() && shownArea_ != area) {
+        UpdateLayoutArea(shownArea_);
+    }
 }
 
 void TSSaver::UpdateLayoutArea(const QRect& area) {
@@ -371,13 +382,20 @@ void TSSaver::ComposeReels(const EngineState& state) {
     scene.kakuhenMode = state.KakuhenMode;
     scene.displayPhase = state.DisplayPhase;
     scene.color = records_.settings.color;
-    if (presenter_) {
+    ColumnSpan written{0, kDisplayWidth};
+    if (composedScene_ && presenter_) {
+        written = ComposeReelChanges(*reelStrip_, scene, *composedScene_, presenter_->Pixels(),
+                                     presenter_->BytesPerLine());
+    } else if (composedScene_) {
+        written = ComposeReelChanges(*reelStrip_, scene, *composedScene_, *displayBuffer_);
+    } else if (presenter_) {
         kugidama::ComposeReels(*reelStrip_, scene, presenter_->Pixels(),
                                presenter_->BytesPerLine());
     } else {
         kugidama::ComposeReels(*reelStrip_, scene, *displayBuffer_);
     }
-    displayChanged_ = true;
+    composedScene_ = scene;
+    displayChanged_ = displayChanged_.United(written);
 }
 
 void TSSaver::FillUnderDisplay(ScreenPoint origin) {
@@ -413,7 +431,8 @@ void TSSaver::ClearDisplayPicture() {
     } else {
         displayBuffer_->Clear();
     }
-    displayChanged_ = true;
+    composedScene_.reset();
+    displayChanged_ = {0, kDisplayWidth};
 }
 
 QImage TSSaver::DisplayImage() const {
@@ -439,7 +458,7 @@ void TSSaver::TryPresenter() {
         const PixelBuffer& composed = displayBuffer_->pixels();
         std::copy_n(composed.data(), std::size_t(kDisplayWidth) * std::size_t(kDisplayHeight),
                     presenter_->Pixels());
-        displayChanged_ = true;
+        displayChanged_ = {0, kDisplayWidth};
     }
 }
 
@@ -759,6 +778,7 @@ void TSSaver::paintEvent(QPaintEvent* event) {
                 reshowPosted_ = false;
                 if (presenter_ && !Scaled() && shownArea_.isValid() && displayBuffer_ && !closed_) {
                     presenter_->Show(shownArea_.topLeft() + FittedRect().topLeft(),
+                                     QRect(0, 0, kDisplayWidth, kDisplayHeight),
                                      CoveredByChildren());
                 }
             },

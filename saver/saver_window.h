@@ -21,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+#include "display/reel_compositor.h"
 #include "engine/engine_callouts.h"
 #include "engine/engine_state.h"
 #include "saver/frame_log.h"
@@ -35,8 +36,6 @@ class ForeignWindowWatch;
 struct ProcessRecords;
 class Infpanel;
 class HitListPanel;
-class ReelStrip;
-class DisplayBuffer;
 class MonitorCover;
 class X11DisplayPresenter;
 
@@ -161,6 +160,9 @@ class TSSaver : public QWidget, private EngineCallouts {
     void BuildChildren();
     void SetUpDisplay();
     void DrawDisplay();
+    // Puts `part` of the display's picture (in the picture's own coordinates) on the window, with
+    // the picture's top-left corner at `area`'s.
+    void ShowDisplayPart(const QRect& area, const QRect& part);
     // Repaints the window pixels that show `area` of the layout.
     void UpdateLayoutArea(const QRect& area);
     // Makes the X11 presenter once, when the window is there to present into.
@@ -200,8 +202,11 @@ class TSSaver : public QWidget, private EngineCallouts {
     // so this and the display's picture are all a repaint needs: no picture of the whole window
     // is kept.
     QRect shownArea_;
-    // Whether the display's picture changed since it was last drawn.
-    bool displayChanged_ = true;
+    // The columns of the display's picture that changed since it was last drawn.
+    ColumnSpan displayChanged_{0, kDisplayWidth};
+    // The scene the display's picture holds, so that a composition redraws only what moved; none
+    // while the picture holds something else (black, or nothing yet).
+    std::optional<ReelScene> composedScene_;
     // On X11 the display goes straight to the screen (see X11DisplayPresenter) while the picture
     // is not scaled; elsewhere through a repaint.
     std::unique_ptr<X11DisplayPresenter> presenter_;

@@ -157,9 +157,12 @@ std::size_t X11DisplayPresenter::BytesPerLine() const {
     return std::size_t(x_->size.width()) * sizeof(Pixel);
 }
 
-void X11DisplayPresenter::Show(QPoint target, const QRegion& covered) {
-    const QRect whole(target, x_->size);
-    // Mostly nothing covers the window: the whole picture in one upload, no region to work out.
+void X11DisplayPresenter::Show(QPoint target, const QRect& part, const QRegion& covered) {
+    const QRect whole = part.intersected(QRect(QPoint(), x_->size)).translated(target);
+    if (whole.isEmpty()) {
+        return;
+    }
+    // Mostly nothing covers the window: the part in one upload, no region to work out.
     const QRegion shown = covered.intersects(whole) ? QRegion(whole).subtracted(covered) : whole;
     for (const QRect& rect : shown) {
         xcb_shm_put_image(
@@ -216,7 +219,7 @@ std::size_t X11DisplayPresenter::BytesPerLine() const {
     return 0;
 }
 
-void X11DisplayPresenter::Show(QPoint, const QRegion&) {}
+void X11DisplayPresenter::Show(QPoint, const QRect&, const QRegion&) {}
 
 void X11DisplayPresenter::FollowWindow(QWidget&) {}
 

@@ -36,9 +36,10 @@ class X11DisplayPresenter {
     // before; were it ever that far behind, the next Show still brings the newest).
     Pixel* Pixels();
     std::size_t BytesPerLine() const;
-    // Shows the shared picture with its top-left corner at `target` in the window, except where
-    // `covered` lies (the child controls that stand over the window).
-    void Show(QPoint target, const QRegion& covered);
+    // Shows `part` of the shared picture (in the picture's coordinates) in the window, the
+    // picture's top-left corner at `target`, except where `covered` lies (the child controls that
+    // stand over the window).
+    void Show(QPoint target, const QRect& part, const QRegion& covered);
     // Presents into `window`'s native window from now on when Qt has made it anew (new window
     // flags or a new parent do that); the shared picture stays as it is.
     void FollowWindow(QWidget& window);

@@ -144,6 +144,78 @@ TEST_F(ComposeReelsTest, FrameOnlyInProbabilityChangeModeOutsideTheFlash) {
     }
 }
 
+TEST_F(ComposeReelsTest, ChangesOnlyGiveTheWholePictureOfTheNewScene) {
+    constexpr int kLeft = 24, kMiddle = 168, kRight = 312, kEnd = 456;
+    const ReelScene start{{198, 180, 162}, true, DisplayPhase::dpSpinning, 3};
+    const auto with = [&start](std::array<std::int32_t, 3> reelPos, bool kakuhenMode,
+                               DisplayPhase phase, std::int32_t color) {
+        ReelScene scene = start;
+        scene.reelPos = reelPos;
+        scene.kakuhenMode = kakuhenMode;
+        scene.displayPhase = phase;
+        scene.color = color;
+        return scene;
+    };
+    struct Case {
+        const char* name;
+        ReelScene scene;
+        ColumnSpan written;
+    };
+    const Case cases[] = {
+        {"nothing moved", start, {}},
+        {"a full turn shows the same rows",
+         with({198 + 216, 180, 162 - 216}, true, DisplayPhase::dpSpinning, 3),
+         {}},
+        {"the phase alone keeps the frame",
+         with({198, 180, 162}, true, DisplayPhase::dpReach, 3),
+         {}},
+        {"left reel", with({199, 180, 162}, true, DisplayPhase::dpSpinning, 3), {kLeft, kMiddle}},
+        {"middle reel", with({198, 0, 162}, true, DisplayPhase::dpSpinning, 3), {kMiddle, kRight}},
+        {"right reel, wrapping in its window",
+         with({198, 180, 17}, true, DisplayPhase::dpSpinning, 3),
+         {kRight, kEnd}},
+        {"left and right", with({1, 180, 2}, true, DisplayPhase::dpSpinning, 3), {kLeft, kEnd}},
+        {"all three", with({1, 2, 3}, true, DisplayPhase::dpSpinning, 3), {kLeft, kEnd}},
+        {"frame colour",
+         with({198, 180, 162}, true, DisplayPhase::dpSpinning, 4),
+         {0, kDisplayWidth}},
+        {"frame gone in the flash",
+         with({198, 180, 162}, true, DisplayPhase::dpFever, 3),
+         {0, kDisplayWidth}},
+        {"frame gone with the mode",
+         with({198, 180, 50}, false, DisplayPhase::dpSpinning, 3),
+         {0, kDisplayWidth}},
+    };
+    for (const Case& c : cases) {
+        ComposeReels(strip_, start, buffer_);
+        const ColumnSpan written = ComposeReelChanges(strip_, c.scene, start, buffer_);
+        DisplayBuffer whole;
+        ComposeReels(strip_, c.scene, whole);
+        EXPECT_EQ(buffer_.pixels(), whole.pixels()) << c.name;
+        EXPECT_EQ(written, c.written)
+            << c.name << ": columns " << written.left << ".." << written.right;
+    }
+}
+
+TEST(ColumnSpanTest, UnitedCoversBothAndIgnoresAnEmptySpan) {
+    struct Case {
+        ColumnSpan a, b, united;
+    };
+    const Case cases[] = {
+        {{}, {}, {}},
+        {{24, 168}, {}, {24, 168}},
+        {{}, {312, 456}, {312, 456}},
+        {{24, 168}, {312, 456}, {24, 456}},
+        {{168, 312}, {0, 480}, {0, 480}},
+        // An empty span somewhere far off does not widen the other.
+        {{5, 5}, {168, 312}, {168, 312}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.a.United(c.b), c.united)
+            << c.a.left << ".." << c.a.right << " + " << c.b.left << ".." << c.b.right;
+    }
+}
+
 TEST(ReelStripTest, CopyFromFillsWhatThePictureDoesNotCover) {
     // A picture smaller than the strip, laid out with padding at each row's end.
     constexpr int kWidth = 100, kHeight = 50, kStride = 128;
