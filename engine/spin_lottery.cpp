@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "engine/machine_types.h"
 #include "engine/random_generator.h"
 #include "engine/reel_motion.h"
 #include "engine/spin_phases.h"
@@ -10,25 +11,6 @@
 namespace kugidama {
 
 namespace {
-
-using ModeSymbols = MachineSpec::ModeSymbols;
-
-constexpr MachineSpec kTypeA{351, 40, 15, ModeSymbols::kOneToSeven};
-constexpr MachineSpec kTypeB{301, 35, 15, ModeSymbols::kOdd};
-constexpr MachineSpec kTypeC{256, 30, 15, ModeSymbols::kOdd};
-constexpr MachineSpec kTypeD{200, 200, 15, ModeSymbols::kOneToSeven};
-constexpr MachineSpec kTypeE{67, 67, 10, ModeSymbols::kNone};
-constexpr MachineSpec kTypeX{20, 10, 5, ModeSymbols::kOdd};
-// An unknown machine spec is not rejected: odds 0 make every spin a hit.
-constexpr MachineSpec kUnknownSpec{0, 0, 15, ModeSymbols::kNotDrawn};
-
-constexpr std::uint8_t kSpeckTypeA = 1;
-constexpr std::uint8_t kSpeckTypeC = 3;
-constexpr std::uint8_t kSpeckTypeD = 4;
-
-// Type D's time-short mode covers exactly the 200 spins after the hit that started it.
-constexpr std::int32_t kTimeShortSpins = 200;
-constexpr std::int32_t kLimiterMaxChain = 4;
 
 // Reach action by the draw c in 0..99: the first kind whose bound lies above c. One column per
 // kind of spin; a hit in the mode never plays kinds 0 and 1.
@@ -98,67 +80,47 @@ std::int32_t WrapTarget(std::int32_t target) {
     return target > kPositionsPerTurn ? target - kPositionsPerTurn : target;
 }
 
-bool IsModeSymbol(ModeSymbols rule, std::int32_t symbol) {
-    switch (rule) {
-        case ModeSymbols::kOneToSeven:
-            return symbol == 1 || symbol == 3 || symbol == 5 || symbol == 7;
-        case ModeSymbols::kOdd:
-            return symbol % 2 == 1;
-        case ModeSymbols::kNone:
-        case ModeSymbols::kNotDrawn:
-            break;
-    }
-    return false;
-}
+// The draw steps, in the order the lottery runs them: the order of the generator calls is part of
+// how the machine plays, so no step may draw before the one above it.
 
-}  // namespace
-
-MachineSpec MachineSpecFor(std::uint8_t speck) {
-    switch (speck) {
-        case 1:
-            return kTypeA;
-        case 2:
-            return kTypeB;
-        case 3:
-            return kTypeC;
-        case 4:
-            return kTypeD;
-        case 5:
-            return kTypeE;
-        case 9:
-            return kTypeX;
-        default:
-            return kUnknownSpec;
-    }
-}
-
-void SpinLottery(EngineState& state, const Settings& settings) {
-    SpinPlan& plan = state.SpinPlan;
-    const MachineSpec spec = MachineSpecFor(settings.speck);
-
+// Resets the spin's counters and ends a time-short mode whose spins are used up, before the odds
+// are chosen: the spin after the last covered one is drawn outside the mode.
+void StartLottery(EngineState& state, const MachineType& type) {
     state.MiddleRunDone = 0;
-    if (settings.speck == kSpeckTypeD && state.SessionSpins == kTimeShortSpins) {
+    if (type.timeShortSpins > 0 && state.SessionSpins == type.timeShortSpins) {
         state.KakuhenMode = false;
     }
     state.DisplayPhase = DisplayPhase::dpIdle;
     state.SpinStep = kPreSpinWaitBase;
+}
 
-    // Hit and reach.
-    plan.IsHit = RandomBelow(state, state.KakuhenMode ? spec.oddsModeOn : spec.oddsModeOff) == 0;
-    plan.IsReach = RandomBelow(state, spec.reachDraw) == 0 || plan.IsHit;
+void DrawHit(EngineState& state, const MachineType& type) {
+    const std::uint32_t odds = state.KakuhenMode ? type.oddsModeOn : type.oddsModeOff;
+    state.SpinPlan.IsHit = RandomBelow(state, odds) == 0;
+}
 
-    // Reach action. A reach without a hit uses the same column in either mode.
-    if (plan.IsReach) {
-        const std::uint32_t c = RandomBelow(state, 100);
-        const ReachKindBounds& bounds = !plan.IsHit         ? kReachKindsOnMiss
-                                        : state.KakuhenMode ? kReachKindsOnHitModeOn
-                                                            : kReachKindsOnHitModeOff;
-        plan.ReachKind = ReachKindFor(bounds, c);
-    } else {
+// Every hit is played as a reach, but the reach draw is made all the same.
+void DrawReach(EngineState& state, const MachineType& type) {
+    state.SpinPlan.IsReach = RandomBelow(state, type.reachDraw) == 0 || state.SpinPlan.IsHit;
+}
+
+// A reach without a hit uses the same column in either mode; without a reach nothing is drawn.
+void DrawReachKind(EngineState& state) {
+    SpinPlan& plan = state.SpinPlan;
+    if (!plan.IsReach) {
         plan.ReachKind = ReachKind::rkPlain;
+        return;
     }
+    const std::uint32_t c = RandomBelow(state, 100);
+    const ReachKindBounds& bounds = !plan.IsHit         ? kReachKindsOnMiss
+                                    : state.KakuhenMode ? kReachKindsOnHitModeOn
+                                                        : kReachKindsOnHitModeOff;
+    plan.ReachKind = ReachKindFor(bounds, c);
+}
 
-    // Effects, always drawn, then dropped in the mode whose short reel run has no room for them.
+// Always drawn, then dropped in the mode whose short reel run has no room for them.
+void DrawEffects(EngineState& state) {
+    SpinPlan& plan = state.SpinPlan;
     const std::uint32_t d = RandomBelow(state, 100);
     const EffectColumn column = plan.IsHit                             ? kHit
                                 : !plan.IsReach                        ? kNoReach
@@ -168,8 +130,11 @@ void SpinLottery(EngineState& state, const Settings& settings) {
     plan.MiddleReverse = (effects & kM) != 0;
     plan.LeftOvershoot = (effects & kL) != 0;
     plan.RightOvershoot = (effects & kR) != 0;
+}
 
-    // Symbols: all three draws happen whatever the spin needs.
+// All three draws happen whatever the spin needs.
+void DrawSymbols(EngineState& state) {
+    SpinPlan& plan = state.SpinPlan;
     const auto a = static_cast<std::int32_t>(RandomBelow(state, kSymbolsPerReel));
     const auto b = static_cast<std::int32_t>(RandomBelow(state, kSymbolsPerReel));
     const auto e = static_cast<std::int32_t>(RandomBelow(state, kSymbolsPerReel));
@@ -187,72 +152,134 @@ void SpinLottery(EngineState& state, const Settings& settings) {
     if (plan.ReachKind == ReachKind::rkAllRoll) {
         plan.MiddleSymbol = plan.LeftSymbol;
     }
+}
 
-    // The mode's weakest reaches are played as plain spins, equal outer symbols and all.
+// The mode's weakest reaches are played as plain spins, equal outer symbols and all.
+void DemoteWeakReachInMode(EngineState& state) {
+    SpinPlan& plan = state.SpinPlan;
     if (state.KakuhenMode && plan.IsReach && !plan.IsHit &&
         (plan.ReachKind == ReachKind::rkPlain || plan.ReachKind == ReachKind::rkSlowRoll)) {
         plan.IsReach = false;
     }
+}
 
-    if (plan.IsHit) {
-        if (spec.modeSymbols != ModeSymbols::kNotDrawn) {
-            plan.KakuhenSymbol = IsModeSymbol(spec.modeSymbols, plan.LeftSymbol);
-        }
-        if (settings.speck == kSpeckTypeA) {
-            if (plan.KakuhenSymbol) {
-                state.ContinuationCredit = 1;
-            } else if (state.ContinuationCredit > 0) {
-                --state.ContinuationCredit;
-                plan.KakuhenSymbol = true;
-            }
-        }
-        if (settings.speck == kSpeckTypeC) {
-            if (plan.KakuhenSymbol && state.LimiterCount >= kLimiterMaxChain) {
-                // The limiter shows the hit on the next symbol, which never changes the mode.
-                state.LimiterCount = 0;
-                plan.KakuhenSymbol = false;
-                plan.LeftSymbol = NextSymbol(plan.LeftSymbol);
-                plan.MiddleSymbol = plan.LeftSymbol;
-                plan.RightSymbol = plan.LeftSymbol;
-            }
-            if (plan.KakuhenSymbol) {
-                ++state.LimiterCount;
-            }
-        }
+void DrawModeSymbol(EngineState& state, const MachineType& type) {
+    SpinPlan& plan = state.SpinPlan;
+    if (type.modeSymbols != ModeSymbols::kNotDrawn) {
+        plan.KakuhenSymbol = IsModeSymbol(type.modeSymbols, plan.LeftSymbol);
     }
+}
 
-    // The two actions that move the outer reels start that many symbols early.
-    const bool shifted =
-        plan.ReachKind == ReachKind::rkLeapfrog || plan.ReachKind == ReachKind::rkAllRoll;
-    if (shifted) {
-        plan.ReachShift =
+// After a hit on a mode symbol the next hit keeps the mode whatever its symbol; that hit still
+// shows its own, plain symbol.
+void ApplyContinuationCredit(EngineState& state) {
+    SpinPlan& plan = state.SpinPlan;
+    if (plan.KakuhenSymbol) {
+        state.ContinuationCredit = 1;
+    } else if (state.ContinuationCredit > 0) {
+        --state.ContinuationCredit;
+        plan.KakuhenSymbol = true;
+    }
+}
+
+// Once `limiterChain` hits in a row have kept the mode, the next mode symbol is shown on the next
+// symbol, which never changes the mode. A chain that ends with a plain hit leaves the count as it
+// stands.
+void ApplyLimiter(EngineState& state, std::int32_t limiterChain) {
+    SpinPlan& plan = state.SpinPlan;
+    if (plan.KakuhenSymbol && state.LimiterCount >= limiterChain) {
+        state.LimiterCount = 0;
+        plan.KakuhenSymbol = false;
+        plan.LeftSymbol = NextSymbol(plan.LeftSymbol);
+        plan.MiddleSymbol = plan.LeftSymbol;
+        plan.RightSymbol = plan.LeftSymbol;
+    }
+    if (plan.KakuhenSymbol) {
+        ++state.LimiterCount;
+    }
+}
+
+// Only a hit decides the mode after it, and the type's rules may overrule its symbol.
+void ApplyHitRules(EngineState& state, const MachineType& type) {
+    if (!state.SpinPlan.IsHit) {
+        return;
+    }
+    DrawModeSymbol(state, type);
+    if (type.continuationCredit) {
+        ApplyContinuationCredit(state);
+    }
+    if (type.limiterChain > 0) {
+        ApplyLimiter(state, type.limiterChain);
+    }
+}
+
+// The two actions that move the outer reels start that many symbols early.
+bool IsShiftedReach(ReachKind kind) {
+    return kind == ReachKind::rkLeapfrog || kind == ReachKind::rkAllRoll;
+}
+
+void DrawReachShift(EngineState& state) {
+    if (IsShiftedReach(state.SpinPlan.ReachKind)) {
+        state.SpinPlan.ReachShift =
             static_cast<std::int32_t>(RandomBelow(state, kReachShiftChoices)) + kReachShiftMin;
     }
-    const auto stopSymbol = [&](std::int32_t symbol) {
-        if (!shifted) {
-            return symbol;
-        }
-        const std::int32_t s = symbol - plan.ReachShift;
-        return s < 0 ? s + kSymbolsPerReel : s;
-    };
+}
 
-    const std::int32_t crawl = state.KakuhenMode ? kStopCrawlModeOn : kStopCrawlModeOff;
-    plan.StopTarget[kLeftReel] = WrapTarget(RestPosition(stopSymbol(plan.LeftSymbol)) + crawl);
-    plan.StopTarget[kMiddleReel] = WrapTarget(RestPosition(stopSymbol(plan.MiddleSymbol)) + crawl);
-    plan.StopTarget[kRightReel] = WrapTarget(RestPosition(stopSymbol(plan.RightSymbol)) + crawl);
-    plan.MiddleRun = crawl;
-
-    if (plan.IsReach && plan.ReachKind != ReachKind::rkAllRoll) {
-        plan.StopTarget[kMiddleReel] = WrapTarget(plan.StopTarget[kLeftReel] + kReachMiddleSetBack);
-        const std::int32_t gap =
-            ((plan.LeftSymbol - plan.MiddleSymbol) % kSymbolsPerReel + kSymbolsPerReel) %
-            kSymbolsPerReel;
-        plan.MiddleRun = plan.ReachKind != ReachKind::rkPlain ? kReachCrawlForAction
-                                                              : kReachCrawlBySymbolGap[gap];
-        if (state.KakuhenMode) {
-            plan.MiddleRun -= kPositionsPerSymbol;
-        }
+// The symbol a reel stops on: its outcome, or ReachShift symbols before it for a shifted reach.
+std::int32_t StopSymbol(const SpinPlan& plan, std::int32_t symbol) {
+    if (!IsShiftedReach(plan.ReachKind)) {
+        return symbol;
     }
+    const std::int32_t s = symbol - plan.ReachShift;
+    return s < 0 ? s + kSymbolsPerReel : s;
+}
+
+// Each reel is set its stop crawl behind its stop symbol, so the crawl brings it to rest there.
+void SetStopTargets(EngineState& state) {
+    SpinPlan& plan = state.SpinPlan;
+    const std::int32_t crawl = state.KakuhenMode ? kStopCrawlModeOn : kStopCrawlModeOff;
+    plan.StopTarget[kLeftReel] =
+        WrapTarget(RestPosition(StopSymbol(plan, plan.LeftSymbol)) + crawl);
+    plan.StopTarget[kMiddleReel] =
+        WrapTarget(RestPosition(StopSymbol(plan, plan.MiddleSymbol)) + crawl);
+    plan.StopTarget[kRightReel] =
+        WrapTarget(RestPosition(StopSymbol(plan, plan.RightSymbol)) + crawl);
+    plan.MiddleRun = crawl;
+}
+
+// In a reach the middle reel is set behind the pair and crawls onto its symbol, or for an action
+// onto the symbol past the reach symbol; the all-roll keeps the plain stops.
+void SetReachCrawl(EngineState& state) {
+    SpinPlan& plan = state.SpinPlan;
+    if (!plan.IsReach || plan.ReachKind == ReachKind::rkAllRoll) {
+        return;
+    }
+    plan.StopTarget[kMiddleReel] = WrapTarget(plan.StopTarget[kLeftReel] + kReachMiddleSetBack);
+    const std::int32_t gap =
+        ((plan.LeftSymbol - plan.MiddleSymbol) % kSymbolsPerReel + kSymbolsPerReel) %
+        kSymbolsPerReel;
+    plan.MiddleRun =
+        plan.ReachKind != ReachKind::rkPlain ? kReachCrawlForAction : kReachCrawlBySymbolGap[gap];
+    if (state.KakuhenMode) {
+        plan.MiddleRun -= kPositionsPerSymbol;
+    }
+}
+
+}  // namespace
+
+void SpinLottery(EngineState& state, const Settings& settings) {
+    const MachineType& type = MachineTypeFor(settings.speck);
+    StartLottery(state, type);
+    DrawHit(state, type);
+    DrawReach(state, type);
+    DrawReachKind(state);
+    DrawEffects(state);
+    DrawSymbols(state);
+    DemoteWeakReachInMode(state);
+    ApplyHitRules(state, type);
+    DrawReachShift(state);
+    SetStopTargets(state);
+    SetReachCrawl(state);
 }
 
 }  // namespace kugidama

@@ -1,56 +1,45 @@
 #include "odds_sheet/lottery_rules.h"
 
-#include "engine/spin_lottery.h"
+#include "common/reel_geometry.h"
+#include "engine/machine_types.h"
 
 namespace kugidama {
 
 namespace {
 
-// The extra rules live inside the engine's lottery as plain constants; these restate them.
-constexpr int kLimiterMaxChain = 4;
-constexpr int kTimeShortSpins = 200;
-
-int ModeSymbolCount(MachineSpec::ModeSymbols symbols) {
-    switch (symbols) {
-        case MachineSpec::ModeSymbols::kOneToSeven:
-            return 4;  // 1, 3, 5, 7
-        case MachineSpec::ModeSymbols::kOdd:
-            return 6;  // 1, 3, 5, 7, 9, 11
-        case MachineSpec::ModeSymbols::kNone:
-        case MachineSpec::ModeSymbols::kNotDrawn:
-            break;
+// Counted with the engine's own test, so the solver can never disagree with the lottery on which
+// symbols switch the mode on.
+int ModeSymbolCount(ModeSymbols symbols) {
+    int count = 0;
+    for (std::int32_t symbol = 0; symbol < kSymbolsPerReel; ++symbol) {
+        count += IsModeSymbol(symbols, symbol) ? 1 : 0;
     }
-    return 0;
+    return count;
 }
 
 }  // namespace
 
 std::optional<LotteryRules> LotteryRulesFor(std::uint8_t speck) {
-    static constexpr const char* kNames[] = {"A", "B", "C", "D", "E", "X"};
-    for (std::size_t i = 0; i < kMachineSpecks.size(); ++i) {
-        if (kMachineSpecks[i] != speck) {
-            continue;
-        }
-        // Odds, reach draw and mode symbols come from the engine's own table.
-        const MachineSpec spec = MachineSpecFor(speck);
-        LotteryRules rules;
-        rules.name = kNames[i];
-        rules.speck = speck;
-        rules.oddsModeOff = spec.oddsModeOff;
-        rules.oddsModeOn = spec.oddsModeOn;
-        rules.reachDraw = spec.reachDraw;
-        rules.modeSymbols = ModeSymbolCount(spec.modeSymbols);
-        if (rules.name == "A") {
-            rules.extra = LotteryRules::Extra::kContinuationCredit;
-        } else if (rules.name == "C") {
-            rules.extra = LotteryRules::Extra::kLimiter;
-            rules.limiterMaxChain = kLimiterMaxChain;
-        } else if (rules.name == "D") {
-            rules.modeSpinLimit = kTimeShortSpins;
-        }
-        return rules;
+    const MachineType* type = FindMachineType(speck);
+    if (type == nullptr) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    // Everything comes from the engine's own row of the machine type.
+    LotteryRules rules;
+    rules.name = std::string(1, type->letter);
+    rules.speck = speck;
+    rules.oddsModeOff = type->oddsModeOff;
+    rules.oddsModeOn = type->oddsModeOn;
+    rules.reachDraw = type->reachDraw;
+    rules.modeSymbols = ModeSymbolCount(type->modeSymbols);
+    if (type->continuationCredit) {
+        rules.extra = LotteryRules::Extra::kContinuationCredit;
+    } else if (type->limiterChain > 0) {
+        rules.extra = LotteryRules::Extra::kLimiter;
+        rules.limiterMaxChain = type->limiterChain;
+    }
+    rules.modeSpinLimit = type->timeShortSpins;
+    return rules;
 }
 
 }  // namespace kugidama

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "engine/machine_types.h"
 
 namespace kugidama {
 
@@ -43,10 +46,16 @@ struct LotteryRules {
     int modeSpinLimit = 0;
 };
 
-// The six machine specs in the order of the settings dialog: types A, B, C, D, E and X.
-inline constexpr std::array<std::uint8_t, 6> kMachineSpecks{1, 2, 3, 4, 5, 9};
+// The stored numbers of the machine types, in the order of the settings dialog.
+inline constexpr auto kMachineSpecks = [] {
+    std::array<std::uint8_t, kMachineTypes.size()> specks{};
+    for (std::size_t i = 0; i < kMachineTypes.size(); ++i) {
+        specks[i] = kMachineTypes[i].speck;
+    }
+    return specks;
+}();
 
-// The rules of a machine spec (its `speck` value), nothing for a value that names none of them.
+// The rules of a machine type (its `speck` value), nothing for a value that names none of them.
 std::optional<LotteryRules> LotteryRulesFor(std::uint8_t speck);
 
 }  // namespace kugidama

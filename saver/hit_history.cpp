@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QStringDecoder>
 
+#include "engine/machine_types.h"
 #include "engine/reel_motion.h"
 #include "records/reel_themes.h"
 #include "shell/data_file_reading.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr char kFullWidthBlank[] = "\x81\x40";
 constexpr char kTimeShortWord[] = "\x8E\x9E\x92\x5A\x92\x86";  // 時短中
 constexpr char kKakuhenWord[] = "\x8A\x6D\x95\xCF\x92\x86";    // 確変中
-constexpr int kTypeD = 4;                                      // the only time-short machine
 
 std::string TwoBytes(unsigned code) {
     return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
@@ -56,7 +56,7 @@ std::string HitCountPiece(int count) {
 }
 
 std::string HitModePiece(int speck, bool kakuhenMode) {
-    if (kakuhenMode && speck == kTypeD) {
+    if (kakuhenMode && MachineTypeFor(speck).timeShortSpins > 0) {
         return std::string(" ") + kTimeShortWord + " ";
     }
     if (kakuhenMode) {

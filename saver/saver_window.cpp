@@ -13,6 +13,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
+#include <string_view>
 
 #include "art/art_pictures.h"
 #include "common/integer_text.h"
@@ -21,6 +22,7 @@
 #include "display/pixel_buffer_image.h"
 #include "display/reel_compositor.h"
 #include "engine/display_drift.h"
+#include "engine/machine_types.h"
 #include "engine/random_generator.h"
 #include "engine/spin_sequencer.h"
 #include "platform/cursor_count.h"
@@ -53,21 +55,10 @@ namespace {
 constexpr int kTickMilliseconds = 20;
 
 QString MachineTypeCaption(int speck) {
-    switch (speck) {
-        case 2:
-            return QStringLiteral("マシンスペック タイプＢ");
-        case 3:
-            return QStringLiteral("マシンスペック タイプＣ");
-        case 4:
-            return QStringLiteral("マシンスペック タイプＤ");
-        case 5:
-            return QStringLiteral("マシンスペック タイプＥ");
-        case 9:
-            return QStringLiteral("マシンスペック タイプＸ");
-        default:
-            // Type A, and what the label says from the start for a value no machine has.
-            return QStringLiteral("マシンスペック タイプＡ");
-    }
+    // A number no machine has keeps what the label says from the start: the first type's caption.
+    const MachineType* type = FindMachineType(speck);
+    const std::string_view caption = (type != nullptr ? *type : kMachineTypes.front()).caption;
+    return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
 }
 
 std::uint32_t StartSeed(const SaverOptions& options) {

@@ -18,6 +18,7 @@
 
 #include "art/art_pictures.h"
 #include "common/frame_colours.h"
+#include "engine/machine_types.h"
 #include "platform/error_box.h"
 #include "records/reel_themes.h"
 #include "shell/data_files.h"
@@ -30,6 +31,14 @@ namespace kugidama {
 namespace {
 
 constexpr int kExitMethodPage = 3;
+
+// The machine-type buttons, one for each row of kMachineTypes and in its order.
+std::array<QRadioButton*, kMachineTypes.size()> MachineTypeButtons(const Ui::TSetForm& form) {
+    const std::array buttons{form.speck1, form.speck2, form.speck3,
+                             form.speck4, form.Speck5, form.SpeckX};
+    static_assert(buttons.size() == kMachineTypes.size(), "one button per machine type");
+    return buttons;
+}
 
 // The dialog is laid out in pixels for a monospaced Japanese gothic face; the list falls back
 // to the free IPA font where the Windows one is missing. Pixel sizes keep the layout unscaled
@@ -100,7 +109,7 @@ TSetForm::TSetForm(Settings& settings, QWidget* parent)
 
     ui->Image1->setPixmap(QPixmap::fromImage(ProgramIconPicture()));
 
-    // Type X stays a secret until it is the stored machine spec or the icon is double-clicked.
+    // Type X stays a secret until it is the stored machine type or the icon is double-clicked.
     ui->SpeckX->hide();
 
     connect(ui->Button1, &QPushButton::clicked, this, &TSetForm::Button1Click);
@@ -134,7 +143,8 @@ void TSetForm::FormCreate() {
 }
 
 void TSetForm::SettingsToControls() {
-    if (settings_.typex || settings_.speck == 9) {
+    const MachineType* storedType = FindMachineType(settings_.speck);
+    if (settings_.typex || (storedType != nullptr && storedType->hiddenInDialog)) {
         ui->SpeckX->show();
     }
 
@@ -144,11 +154,11 @@ void TSetForm::SettingsToControls() {
         ThemeControlsOf(*ui)[static_cast<std::size_t>(settings_.digital) - 1].choice->setChecked(
             true);
     }
-    const std::array specks{ui->speck1, ui->speck2, ui->speck3, ui->speck4, ui->Speck5};
-    if (settings_.speck >= 1 && settings_.speck <= specks.size()) {
-        specks[settings_.speck - 1]->setChecked(true);
-    } else if (settings_.speck == 9) {
-        ui->SpeckX->setChecked(true);
+    const auto typeButtons = MachineTypeButtons(*ui);
+    for (std::size_t i = 0; i < kMachineTypes.size(); ++i) {
+        if (kMachineTypes[i].speck == settings_.speck) {
+            typeButtons[i]->setChecked(true);
+        }
     }
     const std::array colours{ui->color1, ui->color2, ui->color3, ui->color4, ui->color5,
                              ui->color6, ui->color7, ui->color8, ui->color9, ui->color10};
@@ -206,11 +216,13 @@ void TSetForm::ControlsToSettings() {
         }
     }
 
-    const std::array specks{ui->speck1, ui->speck2, ui->speck3, ui->speck4, ui->Speck5};
-    settings_.speck = 9;
-    for (std::size_t i = 0; i < specks.size(); ++i) {
-        if (specks[i]->isChecked()) {
-            settings_.speck = static_cast<std::uint8_t>(i + 1);
+    // The hidden type is the one left over: it is stored when no other button is checked.
+    static_assert(kMachineTypes.back().hiddenInDialog);
+    const auto typeButtons = MachineTypeButtons(*ui);
+    settings_.speck = kMachineTypes.back().speck;
+    for (std::size_t i = 0; i < kMachineTypes.size(); ++i) {
+        if (typeButtons[i]->isChecked()) {
+            settings_.speck = kMachineTypes[i].speck;
             break;
         }
     }
