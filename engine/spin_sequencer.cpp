@@ -135,6 +135,13 @@ void PlayReachCrawl(EngineState& state, std::int32_t step, EngineCallouts& callo
     ++state.MiddleRunDone;
 }
 
+// The reach action of each ReachKind, by its number; rkPlain has none.
+using ReachAction = void (*)(EngineState&, EngineCallouts&);
+constexpr std::array<ReachAction, 8> kReachActions{
+    nullptr, rkSlowRoll, rkStepRoll, rkRock, rkSurge, rkCountdown, rkLeapfrog, rkAllRoll,
+};
+static_assert(kReachActions.size() == static_cast<std::size_t>(ReachKind::rkAllRoll) + 1);
+
 // Counters are signed 32-bit and wrap like the machine's own arithmetic instead of overflowing.
 void CountUp(std::int32_t& counter) {
     counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + 1u);
@@ -188,37 +195,13 @@ void RunReels(EngineState& state, EngineCallouts& callouts) {
 }
 
 void PlayReach(EngineState& state, EngineCallouts& callouts) {
-    if (!state.SpinPlan.IsReach) {
+    const auto kind = static_cast<std::size_t>(state.SpinPlan.ReachKind);
+    if (!state.SpinPlan.IsReach || kind >= kReachActions.size() || kReachActions[kind] == nullptr) {
+        // rkPlain, and any kind without an action: the crawl already left the reels where they end.
         state.SpinStep = kResultBase;
         return;
     }
-    switch (state.SpinPlan.ReachKind) {
-        case ReachKind::rkSlowRoll:
-            rkSlowRoll(state, callouts);
-            return;
-        case ReachKind::rkStepRoll:
-            rkStepRoll(state, callouts);
-            return;
-        case ReachKind::rkRock:
-            rkRock(state, callouts);
-            return;
-        case ReachKind::rkSurge:
-            rkSurge(state, callouts);
-            return;
-        case ReachKind::rkCountdown:
-            rkCountdown(state, callouts);
-            return;
-        case ReachKind::rkLeapfrog:
-            rkLeapfrog(state, callouts);
-            return;
-        case ReachKind::rkAllRoll:
-            rkAllRoll(state, callouts);
-            return;
-        case ReachKind::rkPlain:
-            break;
-    }
-    // rkPlain, and any kind without an action: the crawl already left the reels where they end.
-    state.SpinStep = kResultBase;
+    kReachActions[kind](state, callouts);
 }
 
 void ShowResult(EngineState& state, Settings& settings, EngineCallouts& callouts) {

@@ -137,6 +137,30 @@ TEST(ReachActions, EndTickAndSymbolsForEveryOutcome) {
     }
 }
 
+// A spin with no action to play goes on to the result at once, moving no reel and drawing no
+// number; a kind number past the last action (a damaged plan) must not pick an action either.
+TEST(ReachActions, NoActionHandsStraightToTheResult) {
+    const struct {
+        bool isReach;
+        std::uint8_t kind;
+    } cases[] = {{false, 3}, {false, 7}, {true, 0}, {true, 8}, {true, 255}};
+    for (const auto& c : cases) {
+        EngineState state;
+        state.SpinPlan.IsReach = c.isReach;
+        state.SpinPlan.ReachKind = static_cast<ReachKind>(c.kind);
+        state.SpinStep = kReachActionBase;
+        state.GeneratorSeed = 99;
+        const EngineState before = state;
+        RecordingCallouts callouts;
+        PlayReach(state, callouts);
+        EXPECT_EQ(state.SpinStep, kResultBase) << c.isReach << " " << int{c.kind};
+        EXPECT_EQ(state.ReelPos, before.ReelPos);
+        EXPECT_EQ(state.GeneratorSeed, before.GeneratorSeed);
+        EXPECT_EQ(callouts.composeCount, 0);
+        EXPECT_TRUE(callouts.events.empty());
+    }
+}
+
 TEST(ReachActions, FirstTenTicksStillExceptAllRoll) {
     using enum ReachKind;
     for (ReachKind kind : {rkSlowRoll, rkStepRoll, rkRock, rkSurge, rkCountdown, rkLeapfrog}) {
