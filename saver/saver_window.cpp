@@ -56,8 +56,7 @@ constexpr int kTickMilliseconds = 20;
 
 QString MachineTypeCaption(int speck) {
     // A number no machine has keeps what the label says from the start: the first type's caption.
-    const MachineType* type = FindMachineType(speck);
-    const std::string_view caption = (type != nullptr ? *type : kMachineTypes.front()).caption;
+    const std::string_view caption = MachineTypeFor(speck).caption;
     return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
 }
 
