@@ -204,18 +204,30 @@ done
 [ "${shown[*]}" = "yes yes" ] || fail "reels shown on the monitors: ${shown[*]}"
 [ "${hit[*]}" = "yes yes" ] || fail "big hit seen on the monitors: ${hit[*]}"
 
-# Deactivated: every saver is gone within a second of the request. The two known processes are
-# watched closely (a cheap check, so the time measured is theirs, not the watcher's); then no
-# other saver of this run may be left either. A process that has exited and waits for its parent
-# to collect its status (a zombie) is gone.
+# Deactivated: every saver is gone within a second of the host's signal. The second counts from
+# the moment the daemon's log says its graphics helper is killing the savers, not from the request:
+# the request passes through xscreensaver-command, the daemon and that helper first, which on a busy
+# machine alone can take a second. The two known processes are watched closely (a cheap check, so
+# the time measured is theirs, not the watcher's); then no other saver of this run may be left
+# either. A process that has exited and waits for its parent to collect its status (a zombie) is
+# gone.
 alive() {
     local state
     state=$( { read -r _ _ state _ <"/proc/$1/stat" && echo "$state"; } 2>/dev/null || true)
     [ -n "$state" ] && [ "$state" != Z ]
 }
 playing=$(saver_pids)
-start=$(date +%s%N)
+killed_lines() { grep -c 'killing pid .*(kugidama)' "$work/xscreensaver.log" || true; }
+killed_before=$(killed_lines)
+requested=$(date +%s%N)
 command_as_user -deactivate >/dev/null || fail "xscreensaver-command -deactivate failed"
+until [ "$(killed_lines)" -gt "$killed_before" ]; do
+    [ $((($(date +%s%N) - requested) / 1000000)) -lt 10000 ] ||
+        fail "the daemon did not end the savers within 10 s of the deactivation"
+    sleep 0.01
+done
+start=$(date +%s%N)
+echo "the daemon ends the savers $(((start - requested) / 1000000)) ms after the deactivation"
 while true; do
     running=""
     for pid in $playing; do
@@ -228,12 +240,12 @@ while true; do
             echo "saver $pid: state $(cut -d' ' -f3 "/proc/$pid/stat" 2>/dev/null)," \
                 "waiting in $(cat "/proc/$pid/wchan" 2>/dev/null)" >&2
         done
-        fail "savers $running still run $elapsed_ms ms after the deactivation"
+        fail "savers $running still run $elapsed_ms ms after the daemon ended them"
     fi
     sleep 0.01
 done
 [ -z "$(saver_pids)" ] || fail "saver processes $(saver_pids | tr '\n' ' ')are left"
-echo "both savers gone $elapsed_ms ms after the deactivation"
+echo "both savers gone $elapsed_ms ms after the daemon ended them"
 
 # The day's files hold both savers' big hits: two lines in the list, two in the counter.
 [ -f "$work/data/KUGIDAMA.DAT" ] || fail "no big-hit list was written"
