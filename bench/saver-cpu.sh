@@ -10,8 +10,8 @@
 # Environment: KUGIDAMA_PROGRAM (default build/kugidama), KUGIDAMA_COMPARE (default
 # /usr/libexec/xscreensaver/slidescreen -root; empty to measure the saver alone).
 #
-# Each program runs alone on a private Xvfb of the given size for a fixed wall time and is ended
-# with SIGTERM, as a screen-saver host ends it. The programs take turns within each round, so a
+# Each program runs alone on a private Xvfb of the given size, with a desktop already drawn on it,
+# for a fixed wall time and is ended with SIGTERM, as a screen-saver host ends it. The programs take turns within each round, so a
 # machine that gets busier or quieter mid-way touches both alike: on a shared machine compare the
 # figures of one sitting, not absolute figures of different days.
 set -euo pipefail
@@ -29,8 +29,9 @@ compare=${KUGIDAMA_COMPARE-/usr/libexec/xscreensaver/slidescreen -root}
 
 case $secs$rounds in *[!0-9]*) sed -n '6,11p' "$0"; exit 2 ;; esac
 
-# What the measurement needs beside the program: a virtual X server, GNU time, the comparison.
-needed=(xvfb time xscreensaver-data)
+# What the measurement needs beside the program: a virtual X server, a tool to draw its desktop,
+# GNU time, the comparison.
+needed=(xvfb x11-xserver-utils time xscreensaver-data)
 missing=()
 for package in "${needed[@]}"; do
     status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
@@ -56,7 +57,11 @@ measure() {
     local geom=$1
     shift
     : >"$work/display"
-    Xvfb -displayfd 3 -screen 0 "${geom}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+    # -noreset: an X server without it starts itself over when its last client leaves, which costs
+    # it 80 ms at 1920x1080 and 200 ms at 3840x2160 here, for any program, as soon as the program
+    # ends. The X server of a desktop has other clients and never does that when its saver ends.
+    Xvfb -displayfd 3 -screen 0 "${geom}x24" -nolisten tcp -noreset 3>"$work/display" \
+        >/dev/null 2>&1 &
     local xpid=$! n=
     for _ in $(seq 100); do
         n=$(tr -d '\n' <"$work/display")
@@ -64,6 +69,11 @@ measure() {
         sleep 0.1
     done
     [ -n "$n" ] || { echo "Xvfb did not start" >&2; kill "$xpid"; return 1; }
+    # A desktop on the screen before the saver comes, as on a real one. Xvfb backs its screen's
+    # memory only where something has been drawn: the first picture over the whole screen would
+    # otherwise cost the server 40 ms at 1920x1080 and 160 ms at 3840x2160 of page faults, which a
+    # real X server, whose screen has long been drawn, never pays.
+    DISPLAY=:$n xsetroot -solid '#203040'
     local x0 x1
     x0=$(awk '{print $14 + $15}' "/proc/$xpid/stat")
     date +%s%6N >"$work/started"

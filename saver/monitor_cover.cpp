@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "platform/server_filled_window.h"
 #include "saver/saver_window.h"
 
 namespace kugidama {
@@ -24,6 +25,12 @@ MonitorCover::MonitorCover(QScreen* screen, TSSaver& saver) : QWidget(nullptr), 
     setScreen(screen);
     setGeometry(screen->geometry());
     setWindowState(Qt::WindowFullScreen);
+}
+
+void MonitorCover::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // On X11 the server fills the cover black by itself; nothing is ever painted on it.
+    platform::FillExposedBlackByServer(*this, [] { return true; });
 }
 
 void MonitorCover::paintEvent(QPaintEvent* event) {

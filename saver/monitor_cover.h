@@ -19,6 +19,7 @@ class MonitorCover : public QWidget {
     MonitorCover(QScreen* screen, TSSaver& saver);
 
   protected:
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
 

@@ -29,6 +29,7 @@
 #include "platform/error_box.h"
 #include "platform/foreign_window.h"
 #include "platform/screen_metrics.h"
+#include "platform/server_filled_window.h"
 #include "records/reel_themes.h"
 #include "saver/day_text.h"
 #include "saver/display_fit.h"
@@ -340,8 +341,9 @@ void TSSaver::DrawDisplay() {
 
 void TSSaver::ShowDisplayPart(const QRect& area, const QRect& part) {
     if (presenter_ && !Scaled()) {
-        // Not before the window's first paint has made it black: the display would stand on
-        // whatever the screen showed there. That paint brings the display on top (see paintEvent).
+        // Not before the window is black on the screen (filled by the X server as it appears, or
+        // painted): the display would stand on whatever the screen showed there. Either brings
+        // the display on top (BringBackOnBlack, paintEvent).
         if (painted_) {
             presenter_->Show(area.topLeft() + FittedRect().topLeft(), part, CoveredByChildren());
         }
@@ -480,6 +482,12 @@ void TSSaver::ResetHigherHamariDigits() {
 
 void TSSaver::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // Before the window first appears: the X server fills it black, and only the display and the
+    // child controls are drawn on that.
+    TryPresenter();
+    if (presenter_) {
+        platform::FillExposedBlackByServer(*this, [this] { return BringBackOnBlack(); });
+    }
     TakeKeyboard();
     if (!fullScreen_ || !covers_.empty() || closed_) {
         return;
@@ -492,6 +500,19 @@ void TSSaver::showEvent(QShowEvent* event) {
             covers_.back()->show();
         }
     }
+}
+
+bool TSSaver::BringBackOnBlack() {
+    if (!presenter_ || Scaled()) {
+        return false;  // a scaled picture is painted whole through Qt
+    }
+    painted_ = true;
+    update(CoveredByChildren());
+    if (shownArea_.isValid() && displayBuffer_ && !closed_) {
+        presenter_->Show(shownArea_.topLeft() + FittedRect().topLeft(),
+                         QRect(0, 0, kDisplayWidth, kDisplayHeight), CoveredByChildren());
+    }
+    return true;
 }
 
 void TSSaver::closeEvent(QCloseEvent* event) {
@@ -794,11 +815,17 @@ bool TSSaver::eventFilter(QObject* watched, QEvent* event) {
 
 void TSSaver::resizeEvent(QResizeEvent* event) {
     // The layout stays as it was made; a host that resizes its window gets the picture fitted
-    // anew. The backing store may keep its memory for the new size, with the old rows in new
+    // anew. On X11 the server blackens the window and the display is put at its new place.
+    // Otherwise the backing store may keep its memory for the new size, with the old rows in new
     // places, so the next paint paints black all over.
+    QWidget::resizeEvent(event);
+    if (presenter_ && painted_ && !Scaled()) {
+        presenter_->FillBlack(rect(), CoveredByChildren());
+        BringBackOnBlack();
+        return;
+    }
     paintAllBlack_ = painted_;
     update();
-    QWidget::resizeEvent(event);
 }
 
 bool TSSaver::event(QEvent* event) {

@@ -130,6 +130,10 @@ class TSSaver : public QWidget, private EngineCallouts {
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;  // FormCloseQuery
     void showEvent(QShowEvent* event) override;
+    // The window shows no focus, so a change of focus repaints nothing (Qt's own would repaint
+    // the whole window).
+    void focusInEvent(QFocusEvent*) override {}
+    void focusOutEvent(QFocusEvent*) override {}
     bool event(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -167,6 +171,9 @@ class TSSaver : public QWidget, private EngineCallouts {
     void UpdateLayoutArea(const QRect& area);
     // Makes the X11 presenter once, when the window is there to present into.
     void TryPresenter();
+    // After the X server has filled what came into view black: the child controls are repainted
+    // and the display put back. False when the picture is scaled, which Qt repaints whole.
+    bool BringBackOnBlack();
     // The display's picture: in the presenter's shared memory when there is one, else in
     // DisplayBuffer. Blackens it, and gives a read-only view of it.
     void ClearDisplayPicture();
@@ -215,7 +222,8 @@ class TSSaver : public QWidget, private EngineCallouts {
     // Every place a child control has stood: only there can the window's backing store hold
     // anything but the black it starts with, so only there does a repaint need to paint black.
     QRegion childTrail_;
-    // Whether the window has painted, and whether a new size since asks for black all over.
+    // Whether the window is black on the screen (painted, or filled by the X server as it
+    // appeared), and whether a new size since asks for black all over.
     bool painted_ = false;
     bool paintAllBlack_ = false;
     // The layout's picture, made anew for each paint of a scaled window.

@@ -554,12 +554,14 @@ TEST_F(HostModeOnXServer, AnErrorAtTheCloseDoesNotHoldOffTheEnd) {
     EXPECT_TRUE(saver.ErrorOutput().contains("KUGIDAMA.DAT")) << saver.ErrorOutput().constData();
 }
 
-// Two monitors as two screens of one server: the display plays on the first, the second goes
-// black, and moving the pointer there ends the saver as a move on the first would.
+// Two monitors as two screens of one server: the display plays on the first, black all around it
+// over the desktop, the second goes black, and moving the pointer there ends the saver as a move
+// on the first would.
 TEST_F(HostModeOnXServer, FullScreenCoversEveryMonitor) {
     XServer x({"-screen", "0", "800x600x24", "-screen", "1", "640x480x24"});
     ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
     ASSERT_NE(x.Screen(1), nullptr);
+    x.PaintRootGrey(0);
     x.PaintRootGrey(1);
     SaverProgram saver(x.Display());
     ASSERT_TRUE(saver.Start({"/s"}));
@@ -578,7 +580,9 @@ TEST_F(HostModeOnXServer, FullScreenCoversEveryMonitor) {
     ASSERT_TRUE(WaitFor(
         [&] {
             const auto first = x.Grab(x.Screen(0)->root);
-            return !saver.Running() || (first && first->DrawnCount() > 5000 && covered());
+            return !saver.Running() ||
+                   (first && first->DrawnCount() > 5000 && first->At(0, 0) == 0 &&
+                    first->At(first->width - 1, first->height - 1) == 0 && covered());
         },
         20000))
         << "the display or the black cover never came";
