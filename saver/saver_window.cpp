@@ -37,7 +37,7 @@
 #include "saver/hit_list_panel.h"
 #include "saver/monitor_cover.h"
 #include "saver/run_merge.h"
-#include "saver/wave_sound_player.h"
+#include "saver/wave_player_loader.h"
 #include "saver/x11_display_presenter.h"
 #include "shell/data_files.h"
 #include "shell/day_counters.h"
@@ -86,8 +86,7 @@ TSSaver::TSSaver(ProcessRecords& records, SaverOptions options)
     : QWidget(nullptr),
       records_(records),
       options_(std::move(options)),
-      sounds_(options_.makePlayer ? options_.makePlayer
-                                  : [] { return std::make_unique<WaveSoundPlayer>(); }),
+      sounds_(options_.makePlayer ? options_.makePlayer : [] { return MakeWavePlayer(); }),
       frameLog_(options_.frameLogPath.isEmpty() ? qEnvironmentVariable("KUGIDAMA_FRAME_LOG")
                                                 : options_.frameLogPath) {
     setWindowTitle(QStringLiteral("SSaver"));

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # `cmake --install` into an empty prefix puts every file where the screen-saver hosts, the menus
 # and man look for it, and each file passes its format's checker when that is installed.
-# Usage: install_layout_test.sh BUILD-FOLDER
+# Usage: install_layout_test.sh BUILD-FOLDER [SOUND-MODULE-FOLDER]
+# SOUND-MODULE-FOLDER: where the program looks for its sound module, from the program's folder.
 set -euo pipefail
 build=$1
+sound_module_folder=${2:-}
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/kugidama-install.XXXXXX")
 trap 'rm -rf "$prefix"' EXIT
 failures=0
@@ -30,6 +32,11 @@ expected=(
 for file in "${expected[@]}"; do
     [ -e "$prefix/$file" ] || fail "missing $file"
 done
+# The sound module lies where the installed program looks for it.
+if [ -n "$sound_module_folder" ]; then
+    [ -f "$prefix/bin/$sound_module_folder/kugidama-sound.so" ] ||
+        fail "the sound module is not in bin/$sound_module_folder"
+fi
 for program in bin/kugidama bin/kugidama-register-xscreensaver; do
     [ -x "$prefix/$program" ] || fail "$program is not executable"
 done

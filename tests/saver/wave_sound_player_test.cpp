@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <utility>
 
 #include "saver/sound_effects.h"
+#include "saver/wave_player_loader.h"
 #include "shell/program_error.h"
 #include "tests/odd_data_files.h"
 #include "tests/saver/test_application.h"
@@ -145,6 +147,51 @@ TEST_F(WavePlayerTest, MissingFileFailsToOpenWithAMessage) {
     EXPECT_THROW(player.Open(dir_.filePath("nothing.wav")), ProgramError);
 }
 
+#ifdef Q_OS_LINUX
+// The saver's player comes from a module of its own, found beside the program (here the test
+// program, built beside the module). Where it cannot be loaded, opening a sound says so, and the
+// run goes on without it.
+TEST_F(WavePlayerTest, PlayerComesFromItsModuleOrSaysWhyNot) {
+    const QString notAWave = Put("KUGIDAMA_REACH.WAV", "RIFF? no, a shopping list\r\n");
+    QTemporaryDir empty;
+    QTemporaryDir broken;
+    {
+        QFile fake(broken.filePath("kugidama-sound.so"));
+        ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+        fake.write("not a library\n");
+    }
+    const struct {
+        const char* name;
+        QStringList folders;
+        QString reason;
+    } cases[] = {
+        {"beside the program",
+         {QCoreApplication::applicationDirPath()},
+         QStringLiteral("WAV ファイルではありません")},
+        {"first folder without it",
+         {empty.path(), QCoreApplication::applicationDirPath()},
+         QStringLiteral("WAV ファイルではありません")},
+        {"nowhere",
+         {empty.path()},
+         QStringLiteral("音声を再生する部品を読み込めません (kugidama-sound.so がありません)")},
+        {"no library", {broken.path()}, QStringLiteral("音声を再生する部品を読み込めません")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<SoundPlayer> player = MakeWavePlayerFrom(c.folders);
+        ASSERT_NE(player, nullptr);
+        try {
+            player->Open(notAWave);
+            ADD_FAILURE() << "a text file opened as a sound";
+        } catch (const ProgramError& error) {
+            const QString message = QString::fromUtf8(error.what());
+            EXPECT_TRUE(message.contains("KUGIDAMA_REACH.WAV")) << error.what();
+            EXPECT_TRUE(message.contains(c.reason)) << error.what();
+        }
+    }
+}
+#endif
+
 // A sound file is read whole before it plays; what could never be a sound effect (a device that
 // never ends, a pipe that holds the read, a gigabyte) is refused at once with the reason, instead
 // of being read until memory runs out.
@@ -232,7 +279,8 @@ TEST_F(WavePlayerTest, ReachSoundArrivesAtTheSoundServer) {
                              QString("--rate=%1").arg(kRate), "--channels=1", "--latency-msec=20"});
     ASSERT_TRUE(recorder.waitForStarted(5000));
 
-    SoundEffects effects([] { return std::make_unique<WaveSoundPlayer>(); });
+    // The player as the saver makes it (on Linux from its module).
+    SoundEffects effects([] { return MakeWavePlayer(); });
     Settings settings;
     settings.sound = settings.soundreach = true;
     effects.SetUpSounds(settings, dir_.filePath("KUGIDAMA_REACH.WAV"),

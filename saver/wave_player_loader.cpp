@@ -1,0 +1,84 @@
+#include "saver/wave_player_loader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+
+#include "shell/program_error.h"
+
+#ifdef KUGIDAMA_SOUND_MODULE
+#include "saver/wave_player_module.h"
+#else
+#include "saver/wave_sound_player.h"
+#endif
+
+namespace kugidama {
+
+#ifdef KUGIDAMA_SOUND_MODULE
+
+namespace {
+
+// Stands in for the player when its module could not be loaded.
+class UnloadablePlayer final : public SoundPlayer {
+  public:
+    explicit UnloadablePlayer(QString reason) : reason_(std::move(reason)) {}
+    void Open(const QString& path) override {
+        throw ProgramError(
+            QStringLiteral("%1 を開けません: 音声を再生する部品を読み込めません (%2)")
+                .arg(QDir::toNativeSeparators(path), reason_)
+                .toStdString());
+    }
+    void Stop() override {}
+    void Rewind() override {}
+    void Play() override {}
+
+  private:
+    QString reason_;
+};
+
+}  // namespace
+
+std::unique_ptr<SoundPlayer> MakeWavePlayer() {
+    // Beside the program in the build tree; in an installed tree, where the install put it
+    // relative to the program, so that the tree may move as a whole. Only these two folders: a
+    // library path or the working folder has no say in which code plays the sound.
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    return MakeWavePlayerFrom(
+        {programFolder, QDir::cleanPath(programFolder + QLatin1Char('/') +
+                                        QStringLiteral(KUGIDAMA_SOUND_MODULE_FROM_PROGRAM))});
+}
+
+std::unique_ptr<SoundPlayer> MakeWavePlayerFrom(const QStringList& folders) {
+    QString reason = QStringLiteral("%1 がありません").arg(QStringLiteral(KUGIDAMA_SOUND_MODULE));
+    for (const QString& folder : folders) {
+        const QString path = folder + QLatin1Char('/') + QStringLiteral(KUGIDAMA_SOUND_MODULE);
+        if (!QFileInfo::exists(path)) {
+            continue;
+        }
+        // Stays loaded for the rest of the run, also after `module` is gone: the players it
+        // makes run its code.
+        QLibrary module(path);
+        auto* make = reinterpret_cast<WavePlayerMaker>(module.resolve(kWavePlayerMakerName));
+        if (make == nullptr) {
+            reason = module.errorString();
+            continue;
+        }
+        return std::unique_ptr<SoundPlayer>(make());
+    }
+    return std::make_unique<UnloadablePlayer>(reason);
+}
+
+#else  // linked into the program
+
+std::unique_ptr<SoundPlayer> MakeWavePlayer() {
+    return std::make_unique<WaveSoundPlayer>();
+}
+
+std::unique_ptr<SoundPlayer> MakeWavePlayerFrom(const QStringList&) {
+    return MakeWavePlayer();
+}
+
+#endif
+
+}  // namespace kugidama
