@@ -34,12 +34,20 @@ class ExposureFilter : public QObject {
         QExposeEvent bare{QRegion()};
         QCoreApplication::sendEvent(window_, &bare);
         forwarding_ = false;
+        // Qt sizes its picture of the window at the first paint and, finding it unsized, paints
+        // and shows all of it. Asked now, while updates are still held off, it only sizes it.
+        QEvent sizeOnly(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(widget_, &sizeOnly);
         // Held off since the window was shown: Qt would have painted it whole on this exposure.
         // Set directly, not through setUpdatesEnabled(true), which would ask for that very paint.
         widget_->setAttribute(Qt::WA_UpdatesDisabled, false);
         if (!exposed_()) {
             widget_->update();
         }
+        // Whatever Qt still holds to paint (marked while the window was out of view) goes to the
+        // screen now, as Qt's own handling of an exposure would have done; mostly nothing.
+        QCoreApplication::postEvent(widget_, new QEvent(QEvent::UpdateRequest),
+                                    Qt::LowEventPriority);
         return true;
     }
 
