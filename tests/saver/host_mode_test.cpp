@@ -116,6 +116,21 @@ class XServer {
     bool Up() const { return connection_ != nullptr; }
     const QString& Display() const { return display_; }
 
+    // How much shared memory the server has read or written, in kB: the pictures its clients
+    // hand it through MIT-SHM, as far as it has touched them. Nothing where /proc does not say.
+    std::optional<long> SharedMemoryTouchedKb() const {
+        QFile status(QString("/proc/%1/status").arg(server_.processId()));
+        if (!status.open(QIODevice::ReadOnly)) {
+            return std::nullopt;
+        }
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("RssShmem:")) {
+                return line.mid(9).trimmed().split(' ').front().toLong();
+            }
+        }
+        return std::nullopt;
+    }
+
     xcb_screen_t* Screen(int number) {
         xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection_));
         for (int i = 0; i < number && it.rem > 0; ++i) {
@@ -552,6 +567,32 @@ TEST_F(HostModeOnXServer, AnErrorAtTheCloseDoesNotHoldOffTheEnd) {
     saver.Signal(SIGTERM);
     ASSERT_TRUE(saver.WaitForEnd()) << "the end waited behind a box";
     EXPECT_TRUE(saver.ErrorOutput().contains("KUGIDAMA.DAT")) << saver.ErrorOutput().constData();
+}
+
+// The saver hands the X server only what it draws: the display and the information panel, never a
+// picture of its whole window (12 MB at this size), neither as it appears nor when a child control
+// paints for the first time. What the server touches of the saver's shared memory shows it.
+TEST_F(HostModeOnXServer, NoPictureOfTheWholeWindowReachesTheServer) {
+    XServer x({"-screen", "0", "2048x1536x24"});
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    if (!x.SharedMemoryTouchedKb()) {
+        GTEST_SKIP() << "the system does not tell the server's shared memory";
+    }
+    SaverProgram saver(x.Display());  // with the information panel
+    ASSERT_TRUE(saver.Start({"/s"}));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const auto shown = x.Grab(x.Screen(0)->root);
+            return !saver.Running() || (shown && shown->DrawnCount() > 5000);
+        },
+        20000));
+    ASSERT_TRUE(saver.Running()) << saver.ErrorOutput().constData();
+    QThread::msleep(1000);  // the panel slides and repaints; the display moves
+    const std::optional<long> touched = x.SharedMemoryTouchedKb();
+    ASSERT_TRUE(touched);
+    EXPECT_LT(*touched, 4096) << "the server read " << *touched << " kB of the saver's memory";
+    saver.Signal(SIGTERM);
+    EXPECT_TRUE(saver.WaitForEnd());
 }
 
 // Two monitors as two screens of one server: the display plays on the first, black all around it
