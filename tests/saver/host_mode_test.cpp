@@ -341,6 +341,16 @@ bool Installed(const char* program) {
     return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
 }
 
+// Waits until the saver has drawn its display into `window`, or has ended.
+bool WaitForDisplay(XServer& x, const SaverProgram& saver, xcb_window_t window) {
+    return WaitFor(
+        [&] {
+            const auto shown = x.Grab(window);
+            return !saver.Running() || (shown && shown->DrawnCount() > 5000);
+        },
+        20000);
+}
+
 class HostModeOnXServer : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -431,12 +441,7 @@ TEST_F(HostModeOnXServer, EndsWithTheHostsWindow) {
         SaverProgram saver(x.Display());
         ASSERT_TRUE(
             saver.Start({mode, QString(mode) == "/s" ? QString::number(parent) : Hex(parent)}));
-        ASSERT_TRUE(WaitFor(
-            [&] {
-                const auto shown = x.Grab(parent);
-                return !saver.Running() || (shown && shown->DrawnCount() > 5000);
-            },
-            20000));
+        ASSERT_TRUE(WaitForDisplay(x, saver, parent));
         ASSERT_TRUE(saver.Running()) << saver.ErrorOutput().constData();
         x.DestroyWindow(parent);
         ASSERT_TRUE(saver.WaitForEnd()) << "the saver outlived its window";
@@ -520,12 +525,7 @@ TEST_F(HostModeOnXServer, AnErrorAtStartUpDoesNotHoldOffTheSignal) {
         ASSERT_TRUE(saver.Start(host ? QStringList{"-root"} : QStringList{"/s"}));
         QByteArray errors;
         if (host) {
-            ASSERT_TRUE(WaitFor(
-                [&] {
-                    const auto shown = x.Grab(parent);
-                    return !saver.Running() || (shown && shown->DrawnCount() > 5000);
-                },
-                20000));
+            ASSERT_TRUE(WaitForDisplay(x, saver, parent));
             ASSERT_TRUE(WaitFor(
                 [&] {
                     errors = saver.ErrorOutput();
@@ -557,12 +557,7 @@ TEST_F(HostModeOnXServer, AnErrorAtTheCloseDoesNotHoldOffTheEnd) {
     SaverProgram saver(x.Display());
     ASSERT_TRUE(QDir(saver.DataPath()).mkdir("KUGIDAMA.DAT"));  // no file can be written there
     ASSERT_TRUE(saver.Start({"/s"}));
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            const auto shown = x.Grab(x.Screen(0)->root);
-            return !saver.Running() || (shown && shown->DrawnCount() > 5000);
-        },
-        20000));
+    ASSERT_TRUE(WaitForDisplay(x, saver, x.Screen(0)->root));
     ASSERT_TRUE(saver.Running()) << saver.ErrorOutput().constData();
     saver.Signal(SIGTERM);
     ASSERT_TRUE(saver.WaitForEnd()) << "the end waited behind a box";
@@ -580,12 +575,7 @@ TEST_F(HostModeOnXServer, NoPictureOfTheWholeWindowReachesTheServer) {
     }
     SaverProgram saver(x.Display());  // with the information panel
     ASSERT_TRUE(saver.Start({"/s"}));
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            const auto shown = x.Grab(x.Screen(0)->root);
-            return !saver.Running() || (shown && shown->DrawnCount() > 5000);
-        },
-        20000));
+    ASSERT_TRUE(WaitForDisplay(x, saver, x.Screen(0)->root));
     ASSERT_TRUE(saver.Running()) << saver.ErrorOutput().constData();
     QThread::msleep(1000);  // the panel slides and repaints; the display moves
     const std::optional<long> touched = x.SharedMemoryTouchedKb();
