@@ -11,9 +11,10 @@
 # /usr/libexec/xscreensaver/slidescreen -root; empty to measure the saver alone).
 #
 # Each program runs alone on a private Xvfb of the given size, with a desktop already drawn on it,
-# for a fixed wall time and is ended with SIGTERM, as a screen-saver host ends it. The programs take turns within each round, so a
-# machine that gets busier or quieter mid-way touches both alike: on a shared machine compare the
-# figures of one sitting, not absolute figures of different days.
+# for a fixed wall time and is ended with SIGTERM, as a screen-saver host ends it. The programs
+# take turns within each round, so a machine that gets busier or quieter mid-way touches both
+# alike: on a shared machine compare the figures of one sitting, not absolute figures of different
+# days.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -507,11 +507,15 @@ bool TSSaver::BringBackOnBlack() {
     }
     painted_ = true;
     update(CoveredByChildren());
-    if (shownArea_.isValid() && displayBuffer_ && !closed_) {
+    ReshowDisplay();
+    return true;
+}
+
+void TSSaver::ReshowDisplay() {
+    if (presenter_ && !Scaled() && shownArea_.isValid() && displayBuffer_ && !closed_) {
         presenter_->Show(shownArea_.topLeft() + FittedRect().topLeft(),
                          QRect(0, 0, kDisplayWidth, kDisplayHeight), CoveredByChildren());
     }
-    return true;
 }
 
 void TSSaver::closeEvent(QCloseEvent* event) {
@@ -786,11 +790,7 @@ void TSSaver::paintEvent(QPaintEvent* event) {
             this,
             [this] {
                 reshowPosted_ = false;
-                if (presenter_ && !Scaled() && shownArea_.isValid() && displayBuffer_ && !closed_) {
-                    presenter_->Show(shownArea_.topLeft() + FittedRect().topLeft(),
-                                     QRect(0, 0, kDisplayWidth, kDisplayHeight),
-                                     CoveredByChildren());
-                }
+                ReshowDisplay();
             },
             Qt::QueuedConnection);
     }

@@ -174,6 +174,8 @@ class TSSaver : public QWidget, private EngineCallouts {
     // After the X server has filled what came into view black: the child controls are repainted
     // and the display put back. False when the picture is scaled, which Qt repaints whole.
     bool BringBackOnBlack();
+    // Puts the whole display back where it was last drawn, on the X11 presenter's path.
+    void ReshowDisplay();
     // The display's picture: in the presenter's shared memory when there is one, else in
     // DisplayBuffer. Blackens it, and gives a read-only view of it.
     void ClearDisplayPicture();
