@@ -2,6 +2,7 @@
 // resources, so the program never depends on files or fonts at run time.
 #include "art/art_pictures.h"
 
+#include <QImageReader>
 #include <QPixmap>
 #include <QString>
 
@@ -12,7 +13,12 @@ namespace kugidama {
 namespace {
 
 QImage Embedded(const QString& file_name) {
-    QImage image(QStringLiteral(":/art/") + file_name);
+    // Every embedded picture is a PNG, which Qt reads itself. Told so, the reader does not load
+    // each image-format plugin installed (GIF, JPEG, SVG, ...) to ask whether it knows the file:
+    // that cost every start of the saver some milliseconds for nothing.
+    QImageReader reader(QStringLiteral(":/art/") + file_name, "png");
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
     return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
 }
 

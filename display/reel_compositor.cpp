@@ -140,6 +140,49 @@ ColumnSpan ColumnSpan::United(ColumnSpan other) const noexcept {
     return {std::min(left, other.left), std::max(right, other.right)};
 }
 
+ColumnSpan ChangedColumns(const ReelScene& scene, const ReelScene& shown) noexcept {
+    if (FramePixel(scene) != FramePixel(shown)) {
+        return {0, kDisplayWidth};
+    }
+    ColumnSpan changed;
+    for (std::size_t reel = 0; reel < kReelWindowLefts.size(); ++reel) {
+        if (TopStripRow(scene.reelPos[reel]) != TopStripRow(shown.reelPos[reel])) {
+            const int left = kReelWindowLefts[reel];
+            changed = changed.United({left, left + kReelWindowSize});
+        }
+    }
+    return changed;
+}
+
+DisplayPieces PiecesOf(const ReelScene& scene) noexcept {
+    DisplayPieces pieces;
+    const int inner = kDisplayWidth - 2;
+    pieces.Add({0, 0, kDisplayWidth, 1});
+    pieces.Add({0, kDisplayHeight - 1, kDisplayWidth, 1});
+    pieces.Add({0, 1, 1, kDisplayHeight - 2});
+    pieces.Add({kDisplayWidth - 1, 1, 1, kDisplayHeight - 2});
+
+    const Pixel frame = FramePixel(scene);
+    pieces.Add({1, 1, inner, kReelWindowTop - 1, frame});
+    pieces.Add({1, kWindowsBottom, inner, kDisplayHeight - 1 - kWindowsBottom, frame});
+    pieces.Add({1, kReelWindowTop, kWindowsLeft - 1, kReelWindowSize, frame});
+    pieces.Add(
+        {kWindowsRight, kReelWindowTop, kDisplayWidth - 1 - kWindowsRight, kReelWindowSize, frame});
+
+    for (std::size_t reel = 0; reel < kReelWindowLefts.size(); ++reel) {
+        const int left = kReelWindowLefts[reel];
+        const int top = TopStripRow(scene.reelPos[reel]);
+        // Rows to the strip's end, then on from its first row.
+        const int first = std::min(kReelWindowSize, kReelStripHeight - top);
+        pieces.Add({left, kReelWindowTop, kReelWindowSize, first, kBlackPixel, top});
+        if (first < kReelWindowSize) {
+            pieces.Add({left, kReelWindowTop + first, kReelWindowSize, kReelWindowSize - first,
+                        kBlackPixel, 0});
+        }
+    }
+    return pieces;
+}
+
 ColumnSpan ComposeReelChanges(const ReelStrip& strip, const ReelScene& scene,
                               const ReelScene& shown, DisplayBuffer& buffer) noexcept {
     return ComposeReelChanges(strip, scene, shown, buffer.pixels_.data(),

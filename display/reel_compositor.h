@@ -48,6 +48,8 @@ struct ReelScene {
     bool kakuhenMode = false;
     DisplayPhase displayPhase = DisplayPhase::dpIdle;
     std::int32_t color = 0;  // the frame colour setting, 1..10; anything else draws no frame
+
+    friend bool operator==(const ReelScene&, const ReelScene&) = default;
 };
 
 // The display columns `left` to `right - 1` (none when they are equal).
@@ -108,5 +110,46 @@ ColumnSpan ComposeReelChanges(const ReelStrip& strip, const ReelScene& scene,
 ColumnSpan ComposeReelChanges(const ReelStrip& strip, const ReelScene& scene,
                               const ReelScene& shown, Pixel* target,
                               std::size_t bytesPerLine) noexcept;
+
+// The columns whose pixels differ between the pictures of `shown` and `scene`: the windows of the
+// reels that moved, or all of them when the frame's colour changed.
+ColumnSpan ChangedColumns(const ReelScene& scene, const ReelScene& shown) noexcept;
+
+// One piece of the display's picture, in the display's coordinates: a rectangle of one colour, or
+// a block of consecutive strip rows in a reel window (all 144 columns of the strip, from
+// `stripRow` down).
+struct DisplayPiece {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    Pixel colour = kBlackPixel;  // a fill's colour
+    int stripRow = -1;           // a strip block's first row; -1 for a fill
+
+    bool IsFill() const noexcept { return stripRow < 0; }
+    friend bool operator==(const DisplayPiece&, const DisplayPiece&) = default;
+};
+
+// The picture ComposeReels makes, as pieces that cover it once: the border, the frame around the
+// windows, and each window's one or two strip blocks (two where the strip wraps round). A drawing
+// surface that holds the strip itself (a display server) draws the display from these without a
+// copy of the picture.
+class DisplayPieces {
+  public:
+    static constexpr std::size_t kMostPieces = 14;  // 4 border, 4 frame, 2 per window
+
+    const DisplayPiece* begin() const noexcept { return pieces_.data(); }
+    const DisplayPiece* end() const noexcept { return pieces_.data() + count_; }
+    std::size_t size() const noexcept { return count_; }
+
+  private:
+    friend DisplayPieces PiecesOf(const ReelScene& scene) noexcept;
+    void Add(const DisplayPiece& piece) noexcept { pieces_[count_++] = piece; }
+
+    std::array<DisplayPiece, kMostPieces> pieces_{};
+    std::size_t count_ = 0;
+};
+
+DisplayPieces PiecesOf(const ReelScene& scene) noexcept;
 
 }  // namespace kugidama

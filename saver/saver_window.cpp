@@ -302,6 +302,11 @@ void TSSaver::SetUpDisplay() {
         SetUpReelStrip(*reelStrip_, digital);
         panel1_->Image0->setPixmap(QPixmap::fromImage(EmblemPicture(digital)));
     }
+    if (presenter_ && !presenter_->UploadReelStrip(*reelStrip_)) {
+        // The X server has no room for the strip: the window paints through Qt from now on.
+        presenter_.reset();
+        update();
+    }
 }
 
 void TSSaver::Timer1Timer() {
@@ -344,7 +349,8 @@ void TSSaver::ShowDisplayPart(const QRect& area, const QRect& part) {
         // painted): the display would stand on whatever the screen showed there. Either brings
         // the display on top (BringBackOnBlack, paintEvent).
         if (painted_) {
-            presenter_->Show(area.topLeft() + FittedRect().topLeft(), part, CoveredByChildren());
+            presenter_->Show(area.topLeft() + FittedRect().topLeft(), part, CoveredByChildren(),
+                             ShownScene());
         }
         return;
     }
@@ -373,20 +379,9 @@ void TSSaver::ComposeReels(const EngineState& state) {
     scene.kakuhenMode = state.KakuhenMode;
     scene.displayPhase = state.DisplayPhase;
     scene.color = records_.settings.color;
-    ColumnSpan written{0, kDisplayWidth};
-    if (composedScene_ && presenter_) {
-        written = ComposeReelChanges(*reelStrip_, scene, *composedScene_, presenter_->Pixels(),
-                                     presenter_->BytesPerLine());
-    } else if (composedScene_) {
-        written = ComposeReelChanges(*reelStrip_, scene, *composedScene_, *displayBuffer_);
-    } else if (presenter_) {
-        kugidama::ComposeReels(*reelStrip_, scene, presenter_->Pixels(),
-                               presenter_->BytesPerLine());
-    } else {
-        kugidama::ComposeReels(*reelStrip_, scene, *displayBuffer_);
-    }
-    composedScene_ = scene;
-    displayChanged_ = displayChanged_.United(written);
+    displayChanged_ = displayChanged_.United(displayScene_ ? ChangedColumns(scene, *displayScene_)
+                                                           : ColumnSpan{0, kDisplayWidth});
+    displayScene_ = scene;
 }
 
 void TSSaver::FillUnderDisplay(ScreenPoint origin) {
@@ -415,23 +410,30 @@ void TSSaver::BlankDisplayBuffer() {
 }
 
 void TSSaver::ClearDisplayPicture() {
-    if (presenter_) {
-        std::fill_n(presenter_->Pixels(),
-                    presenter_->BytesPerLine() / sizeof(Pixel) * std::size_t(kDisplayHeight),
-                    kBlackPixel);
-    } else {
-        displayBuffer_->Clear();
-    }
-    composedScene_.reset();
+    displayScene_.reset();
     displayChanged_ = {0, kDisplayWidth};
 }
 
-QImage TSSaver::DisplayImage() const {
-    if (presenter_) {
-        return QImage(reinterpret_cast<const uchar*>(presenter_->Pixels()), kDisplayWidth,
-                      kDisplayHeight, static_cast<qsizetype>(presenter_->BytesPerLine()),
-                      QImage::Format_RGB32);
+const ReelScene* TSSaver::ShownScene() const {
+    return displayScene_ ? &*displayScene_ : nullptr;
+}
+
+void TSSaver::UpdateDisplayBuffer() const {
+    if (!displayBuffer_ || bufferScene_ == displayScene_) {
+        return;
     }
+    if (!displayScene_ || !reelStrip_) {
+        displayBuffer_->Clear();
+    } else if (bufferScene_) {
+        ComposeReelChanges(*reelStrip_, *displayScene_, *bufferScene_, *displayBuffer_);
+    } else {
+        kugidama::ComposeReels(*reelStrip_, *displayScene_, *displayBuffer_);
+    }
+    bufferScene_ = displayScene_;
+}
+
+QImage TSSaver::DisplayImage() const {
+    UpdateDisplayBuffer();
     return ImageView(displayBuffer_->pixels());
 }
 
@@ -443,12 +445,11 @@ void TSSaver::TryPresenter() {
         return;
     }
     presenterTried_ = true;
-    presenter_ = X11DisplayPresenter::Create(*this, QSize(kDisplayWidth, kDisplayHeight));
-    if (presenter_ && displayBuffer_) {
-        // What was composed before the presenter came is drawn from its memory from now on.
-        const PixelBuffer& composed = displayBuffer_->pixels();
-        std::copy_n(composed.data(), std::size_t(kDisplayWidth) * std::size_t(kDisplayHeight),
-                    presenter_->Pixels());
+    presenter_ = X11DisplayPresenter::Create(*this);
+    if (presenter_ && reelStrip_ && !presenter_->UploadReelStrip(*reelStrip_)) {
+        presenter_.reset();
+    }
+    if (presenter_) {
         displayChanged_ = {0, kDisplayWidth};
     }
 }
@@ -514,7 +515,8 @@ bool TSSaver::BringBackOnBlack() {
 void TSSaver::ReshowDisplay() {
     if (presenter_ && !Scaled() && shownArea_.isValid() && displayBuffer_ && !closed_) {
         presenter_->Show(shownArea_.topLeft() + FittedRect().topLeft(),
-                         QRect(0, 0, kDisplayWidth, kDisplayHeight), CoveredByChildren());
+                         QRect(0, 0, kDisplayWidth, kDisplayHeight), CoveredByChildren(),
+                         ShownScene());
     }
 }
 

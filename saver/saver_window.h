@@ -176,9 +176,13 @@ class TSSaver : public QWidget, private EngineCallouts {
     bool BringBackOnBlack();
     // Puts the whole display back where it was last drawn, on the X11 presenter's path.
     void ReshowDisplay();
-    // The display's picture: in the presenter's shared memory when there is one, else in
-    // DisplayBuffer. Blackens it, and gives a read-only view of it.
+    // Blackens the display's picture.
     void ClearDisplayPicture();
+    // The scene the display shows, or none while it is black.
+    const ReelScene* ShownScene() const;
+    // The display's picture in DisplayBuffer, composed when a paint through Qt asks for it: the
+    // presenter draws from the scene and needs no picture in our memory.
+    void UpdateDisplayBuffer() const;
     QImage DisplayImage() const;
     // Paints `region` of the layout's picture: black, and the display where it was last drawn.
     // `offset` is where the layout's top-left corner stands on the painter.
@@ -213,9 +217,10 @@ class TSSaver : public QWidget, private EngineCallouts {
     QRect shownArea_;
     // The columns of the display's picture that changed since it was last drawn.
     ColumnSpan displayChanged_{0, kDisplayWidth};
-    // The scene the display's picture holds, so that a composition redraws only what moved; none
-    // while the picture holds something else (black, or nothing yet).
-    std::optional<ReelScene> composedScene_;
+    // What the display shows: a scene of the reels, or black (none).
+    std::optional<ReelScene> displayScene_;
+    // What DisplayBuffer holds, so that bringing it up to date composes only what moved.
+    mutable std::optional<ReelScene> bufferScene_;
     // On X11 the display goes straight to the screen (see X11DisplayPresenter) while the picture
     // is not scaled; elsewhere through a repaint.
     std::unique_ptr<X11DisplayPresenter> presenter_;

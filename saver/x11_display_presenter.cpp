@@ -5,10 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#ifdef KUGIDAMA_HAVE_XCB_SHM
-#include <sys/ipc.h>
-#include <sys/shm.h>
-#include <xcb/shm.h>
+#ifdef KUGIDAMA_HAVE_XCB
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -16,7 +13,7 @@
 
 namespace kugidama {
 
-#ifdef KUGIDAMA_HAVE_XCB_SHM
+#ifdef KUGIDAMA_HAVE_XCB
 
 namespace {
 
@@ -69,37 +66,77 @@ bool TakesOurPixels(xcb_connection_t* connection, xcb_window_t window, std::uint
     return false;
 }
 
+// The rectangle in xcb's terms.
+xcb_rectangle_t XRect(const QRect& rect) {
+    return {static_cast<std::int16_t>(rect.x()), static_cast<std::int16_t>(rect.y()),
+            static_cast<std::uint16_t>(rect.width()), static_cast<std::uint16_t>(rect.height())};
+}
+
 }  // namespace
 
 struct X11DisplayPresenter::Connection {
     xcb_connection_t* connection = nullptr;
     xcb_window_t window = 0;
-    xcb_gcontext_t gc = 0;
-    xcb_shm_seg_t segment = 0;
-    void* memory = nullptr;
-    QSize size;
+    xcb_gcontext_t blackGc = 0;  // black, never clipped: FillBlack
+    xcb_gcontext_t drawGc = 0;   // the display's fills and copies, clipped where covered
+    xcb_pixmap_t strip = 0;
     std::uint8_t depth = 24;
+    std::uint32_t drawForeground = 0;
+    bool drawClipped = false;
+    // Kept between pictures, so that a tick allocates nothing.
+    std::vector<xcb_rectangle_t> rectangles;
+    std::vector<xcb_rectangle_t> frameRectangles;
+
+    // A pixel of ours as the window's depth takes it: at depth 24 the top byte is no colour.
+    std::uint32_t ServerPixel(Pixel pixel) const {
+        return depth == 24 ? pixel & 0x00FFFFFFu : pixel;
+    }
+
+    void CreateContexts() {
+        blackGc = xcb_generate_id(connection);
+        drawGc = xcb_generate_id(connection);
+        const std::uint32_t values[] = {/*foreground: black*/ 0, /*graphics exposures*/ 0};
+        for (const xcb_gcontext_t gc : {blackGc, drawGc}) {
+            xcb_create_gc(connection, gc, window, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES,
+                          values);
+        }
+        drawForeground = 0;
+        drawClipped = false;
+    }
+
+    void FreeContexts() {
+        xcb_free_gc(connection, blackGc);
+        xcb_free_gc(connection, drawGc);
+    }
+
+    void FillWithDrawGc(std::uint32_t foreground, const std::vector<xcb_rectangle_t>& rects) {
+        if (rects.empty()) {
+            return;
+        }
+        if (foreground != drawForeground) {
+            xcb_change_gc(connection, drawGc, XCB_GC_FOREGROUND, &foreground);
+            drawForeground = foreground;
+        }
+        xcb_poly_fill_rectangle(connection, window, drawGc,
+                                static_cast<std::uint32_t>(rects.size()), rects.data());
+    }
 
     ~Connection() {
-        if (gc != 0) {
-            xcb_free_gc(connection, gc);
+        if (connection == nullptr) {
+            return;
         }
-        if (segment != 0) {
-            xcb_shm_detach(connection, segment);
+        if (blackGc != 0) {
+            FreeContexts();
         }
-        if (connection != nullptr) {
-            xcb_flush(connection);
+        if (strip != 0) {
+            xcb_free_pixmap(connection, strip);
         }
-        if (memory != nullptr) {
-            shmdt(memory);
-        }
+        xcb_flush(connection);
     }
 };
 
-std::unique_ptr<X11DisplayPresenter> X11DisplayPresenter::Create(QWidget& window,
-                                                                 QSize pictureSize) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") ||
-        qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM") || pictureSize.isEmpty()) {
+std::unique_ptr<X11DisplayPresenter> X11DisplayPresenter::Create(QWidget& window) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         return nullptr;
     }
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -109,72 +146,106 @@ std::unique_ptr<X11DisplayPresenter> X11DisplayPresenter::Create(QWidget& window
     auto x = std::make_unique<Connection>();
     x->connection = x11->connection();
     x->window = static_cast<xcb_window_t>(window.winId());
-    x->size = pictureSize;
-    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(x->connection, &xcb_shm_id);
-    if (shm == nullptr || !shm->present || !TakesOurPixels(x->connection, x->window, x->depth)) {
+    if (!TakesOurPixels(x->connection, x->window, x->depth)) {
         return nullptr;
     }
-
-    // Readable by this user alone; the server only reads it. It is marked for removal at once,
-    // so it goes away with the last of the two attachments, also when the program is killed.
-    const std::size_t bytes =
-        std::size_t(pictureSize.width()) * std::size_t(pictureSize.height()) * sizeof(Pixel);
-    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    if (id == -1) {
-        return nullptr;
-    }
-    void* memory = shmat(id, nullptr, 0);
-    if (memory == reinterpret_cast<void*>(-1)) {
-        shmctl(id, IPC_RMID, nullptr);
-        return nullptr;
-    }
-    x->memory = memory;
-    const xcb_shm_seg_t segment = xcb_generate_id(x->connection);
-    const Reply<xcb_generic_error_t> refused(xcb_request_check(
-        x->connection,
-        xcb_shm_attach_checked(x->connection, segment, static_cast<std::uint32_t>(id),
-                               /*read_only=*/1)));
-    shmctl(id, IPC_RMID, nullptr);
-    if (refused) {
-        // A server on another machine, or one that may not read our memory.
-        return nullptr;
-    }
-    x->segment = segment;
-    std::fill_n(static_cast<Pixel*>(x->memory), bytes / sizeof(Pixel), kBlackPixel);
-
-    x->gc = xcb_generate_id(x->connection);
-    const std::uint32_t values[] = {/*foreground: black*/ 0, /*graphics exposures*/ 0};
-    xcb_create_gc(x->connection, x->gc, x->window, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES,
-                  values);
+    x->CreateContexts();
     return std::unique_ptr<X11DisplayPresenter>(new X11DisplayPresenter(std::move(x)));
 }
 
-Pixel* X11DisplayPresenter::Pixels() {
-    return static_cast<Pixel*>(x_->memory);
+bool X11DisplayPresenter::UploadReelStrip(const ReelStrip& strip) {
+    xcb_connection_t* connection = x_->connection;
+    const PixelBuffer& pixels = strip.pixels();
+    if (x_->strip == 0) {
+        const xcb_pixmap_t pixmap = xcb_generate_id(connection);
+        const Reply<xcb_generic_error_t> refused(xcb_request_check(
+            connection, xcb_create_pixmap_checked(connection, x_->depth, pixmap, x_->window,
+                                                  static_cast<std::uint16_t>(pixels.width()),
+                                                  static_cast<std::uint16_t>(pixels.height()))));
+        if (refused) {
+            return false;
+        }
+        x_->strip = pixmap;
+    }
+    // In pieces of rows that each fit one request; the rows lie one after another in memory.
+    constexpr std::size_t kRequestHeader = 24;
+    const std::size_t largest = std::size_t(xcb_get_maximum_request_length(connection)) * 4;
+    const std::size_t rowBytes = pixels.bytesPerLine();
+    const int rowsPerRequest = static_cast<int>(std::clamp<std::size_t>(
+        (largest - kRequestHeader) / rowBytes, 1, std::size_t(pixels.height())));
+    for (int top = 0; top < pixels.height(); top += rowsPerRequest) {
+        const int rows = std::min(rowsPerRequest, pixels.height() - top);
+        xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, x_->strip, x_->blackGc,
+                      static_cast<std::uint16_t>(pixels.width()), static_cast<std::uint16_t>(rows),
+                      0, static_cast<std::int16_t>(top), 0, x_->depth,
+                      static_cast<std::uint32_t>(std::size_t(rows) * rowBytes),
+                      reinterpret_cast<const std::uint8_t*>(pixels.Row(top)));
+    }
+    xcb_flush(connection);
+    return true;
 }
 
-std::size_t X11DisplayPresenter::BytesPerLine() const {
-    return std::size_t(x_->size.width()) * sizeof(Pixel);
-}
-
-void X11DisplayPresenter::Show(QPoint target, const QRect& part, const QRegion& covered) {
-    const QRect whole = part.intersected(QRect(QPoint(), x_->size)).translated(target);
+void X11DisplayPresenter::Show(QPoint target, const QRect& part, const QRegion& covered,
+                               const ReelScene* scene) {
+    const QRect whole =
+        part.intersected(QRect(0, 0, kDisplayWidth, kDisplayHeight)).translated(target);
     if (whole.isEmpty()) {
         return;
     }
-    // Mostly nothing covers the window: the part in one upload, no region to work out.
-    const QRegion shown = covered.intersects(whole) ? QRegion(whole).subtracted(covered) : whole;
-    for (const QRect& rect : shown) {
-        xcb_shm_put_image(
-            x_->connection, x_->window, x_->gc, static_cast<std::uint16_t>(x_->size.width()),
-            static_cast<std::uint16_t>(x_->size.height()),
-            static_cast<std::uint16_t>(rect.x() - target.x()),
-            static_cast<std::uint16_t>(rect.y() - target.y()),
-            static_cast<std::uint16_t>(rect.width()), static_cast<std::uint16_t>(rect.height()),
-            static_cast<std::int16_t>(rect.x()), static_cast<std::int16_t>(rect.y()), x_->depth,
-            XCB_IMAGE_FORMAT_Z_PIXMAP, /*send_event=*/0, x_->segment, 0);
+    Connection& x = *x_;
+    // Mostly nothing covers the window: no clip, no region to work out.
+    if (covered.intersects(whole)) {
+        x.rectangles.clear();
+        for (const QRect& rect : QRegion(whole).subtracted(covered)) {
+            x.rectangles.push_back(XRect(rect));
+        }
+        if (x.rectangles.empty()) {
+            return;
+        }
+        xcb_set_clip_rectangles(x.connection, XCB_CLIP_ORDERING_UNSORTED, x.drawGc, 0, 0,
+                                static_cast<std::uint32_t>(x.rectangles.size()),
+                                x.rectangles.data());
+        x.drawClipped = true;
+    } else if (x.drawClipped) {
+        const std::uint32_t none = XCB_NONE;
+        xcb_change_gc(x.connection, x.drawGc, XCB_GC_CLIP_MASK, &none);
+        x.drawClipped = false;
     }
-    xcb_flush(x_->connection);
+
+    x.rectangles.clear();
+    x.frameRectangles.clear();
+    if (scene == nullptr) {
+        x.rectangles.push_back(XRect(whole));
+    } else {
+        // Each piece cut to the part asked for: a part is mostly one reel's window.
+        Pixel frame = kBlackPixel;
+        for (const DisplayPiece& piece : PiecesOf(*scene)) {
+            const QRect placed(piece.left + target.x(), piece.top + target.y(), piece.width,
+                               piece.height);
+            const QRect drawn = placed.intersected(whole);
+            if (drawn.isEmpty()) {
+                continue;
+            }
+            if (piece.IsFill() || x.strip == 0) {
+                const bool black = piece.IsFill() ? piece.colour == kBlackPixel : true;
+                (black ? x.rectangles : x.frameRectangles).push_back(XRect(drawn));
+                if (!black) {
+                    frame = piece.colour;
+                }
+                continue;
+            }
+            xcb_copy_area(x.connection, x.strip, x.window, x.drawGc,
+                          static_cast<std::int16_t>(drawn.x() - placed.x()),
+                          static_cast<std::int16_t>(piece.stripRow + drawn.y() - placed.y()),
+                          static_cast<std::int16_t>(drawn.x()),
+                          static_cast<std::int16_t>(drawn.y()),
+                          static_cast<std::uint16_t>(drawn.width()),
+                          static_cast<std::uint16_t>(drawn.height()));
+        }
+        x.FillWithDrawGc(x.ServerPixel(frame), x.frameRectangles);
+    }
+    x.FillWithDrawGc(x.ServerPixel(kBlackPixel), x.rectangles);
+    xcb_flush(x.connection);
 }
 
 void X11DisplayPresenter::FollowWindow(QWidget& window) {
@@ -182,44 +253,37 @@ void X11DisplayPresenter::FollowWindow(QWidget& window) {
     if (id == 0 || id == x_->window) {
         return;
     }
-    xcb_free_gc(x_->connection, x_->gc);
+    x_->FreeContexts();
     x_->window = id;
-    const std::uint32_t values[] = {/*foreground: black*/ 0, /*graphics exposures*/ 0};
-    xcb_create_gc(x_->connection, x_->gc, x_->window, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES,
-                  values);
+    x_->CreateContexts();
 }
 
 void X11DisplayPresenter::FillBlack(const QRect& area, const QRegion& covered) {
-    std::vector<xcb_rectangle_t> rectangles;
+    x_->rectangles.clear();
     for (const QRect& rect : QRegion(area).subtracted(covered)) {
-        rectangles.push_back(
-            {static_cast<std::int16_t>(rect.x()), static_cast<std::int16_t>(rect.y()),
-             static_cast<std::uint16_t>(rect.width()), static_cast<std::uint16_t>(rect.height())});
+        x_->rectangles.push_back(XRect(rect));
     }
-    if (!rectangles.empty()) {
-        xcb_poly_fill_rectangle(x_->connection, x_->window, x_->gc,
-                                static_cast<std::uint32_t>(rectangles.size()), rectangles.data());
+    if (!x_->rectangles.empty()) {
+        xcb_poly_fill_rectangle(x_->connection, x_->window, x_->blackGc,
+                                static_cast<std::uint32_t>(x_->rectangles.size()),
+                                x_->rectangles.data());
         xcb_flush(x_->connection);
     }
 }
 
-#else  // no X11 shared memory in this build
+#else  // no X11 in this build
 
 struct X11DisplayPresenter::Connection {};
 
-std::unique_ptr<X11DisplayPresenter> X11DisplayPresenter::Create(QWidget&, QSize) {
+std::unique_ptr<X11DisplayPresenter> X11DisplayPresenter::Create(QWidget&) {
     return nullptr;
 }
 
-Pixel* X11DisplayPresenter::Pixels() {
-    return nullptr;
+bool X11DisplayPresenter::UploadReelStrip(const ReelStrip&) {
+    return false;
 }
 
-std::size_t X11DisplayPresenter::BytesPerLine() const {
-    return 0;
-}
-
-void X11DisplayPresenter::Show(QPoint, const QRect&, const QRegion&) {}
+void X11DisplayPresenter::Show(QPoint, const QRect&, const QRegion&, const ReelScene*) {}
 
 void X11DisplayPresenter::FollowWindow(QWidget&) {}
 

@@ -10,7 +10,6 @@ packages=(
     # build
     cmake ninja-build g++ ccache pkg-config
     qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools libxcb1-dev
-    libxcb-shm0-dev
     libgtest-dev libgmock-dev libbenchmark-dev clang-format
     # the fuzz targets and their corpus replay: clang with libFuzzer and the sanitizer runtimes
     clang libclang-rt-dev

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace kugidama {
 namespace {
@@ -194,6 +196,46 @@ TEST_F(ComposeReelsTest, ChangesOnlyGiveTheWholePictureOfTheNewScene) {
         EXPECT_EQ(buffer_.pixels(), whole.pixels()) << c.name;
         EXPECT_EQ(written, c.written)
             << c.name << ": columns " << written.left << ".." << written.right;
+        EXPECT_EQ(ChangedColumns(c.scene, start), c.written) << c.name;
+    }
+}
+
+// A display server holds the strip and draws the display from its pieces: they must give the
+// composed picture exactly, each pixel drawn once, also where a window's rows wrap round the strip.
+TEST_F(ComposeReelsTest, PiecesDrawTheComposedPictureOnce) {
+    const ReelScene scenes[] = {
+        {{0, 0, 0}, false, DisplayPhase::dpIdle, 3},         // every window wraps: 143 + 1 rows
+        {{17, 18, 100}, true, DisplayPhase::dpSpinning, 5},  // 7 + 137 rows, then none wraps
+        {{216, 1, 215}, true, DisplayPhase::dpFever, 10},    // the flash: no frame
+        {{200, 90, 3}, true, DisplayPhase::dpReach, 0},      // no colour chosen: no frame
+    };
+    for (const ReelScene& scene : scenes) {
+        const std::string name = std::to_string(scene.reelPos[0]) + "/" +
+                                 std::to_string(scene.reelPos[1]) + "/" +
+                                 std::to_string(scene.reelPos[2]);
+        PixelBuffer drawn(kDisplayWidth, kDisplayHeight);
+        drawn.Fill(0xFF123456u);
+        std::vector<int> times(std::size_t(kDisplayWidth) * kDisplayHeight, 0);
+        for (const DisplayPiece& piece : PiecesOf(scene)) {
+            ASSERT_GE(piece.left, 0) << name;
+            ASSERT_GE(piece.top, 0) << name;
+            ASSERT_LE(piece.left + piece.width, kDisplayWidth) << name;
+            ASSERT_LE(piece.top + piece.height, kDisplayHeight) << name;
+            ASSERT_TRUE(piece.IsFill() || piece.width == kReelStripWidth) << name;
+            ASSERT_LE(piece.stripRow + piece.height, kReelStripHeight) << name;
+            for (int y = 0; y < piece.height; ++y) {
+                for (int x = 0; x < piece.width; ++x) {
+                    const Pixel pixel =
+                        piece.IsFill() ? piece.colour : strip_.pixels().Row(piece.stripRow + y)[x];
+                    drawn.Row(piece.top + y)[piece.left + x] = pixel;
+                    ++times[std::size_t(piece.top + y) * kDisplayWidth +
+                            std::size_t(piece.left + x)];
+                }
+            }
+        }
+        ComposeReels(strip_, scene, buffer_);
+        EXPECT_EQ(drawn, buffer_.pixels()) << name;
+        EXPECT_EQ(std::count(times.begin(), times.end(), 1), std::ssize(times)) << name;
     }
 }
 
