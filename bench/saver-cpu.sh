@@ -8,7 +8,9 @@
 #        defaults: 20 seconds, 1 round, 1920x1080 and 3840x2160
 # e.g.:  bench/saver-cpu.sh 60 3 1920x1080
 # Environment: KUGIDAMA_PROGRAM (default build/kugidama), KUGIDAMA_COMPARE (default
-# /usr/libexec/xscreensaver/slidescreen -root; empty to measure the saver alone).
+# /usr/libexec/xscreensaver/slidescreen -root; empty to measure the saver alone), KUGIDAMA_FLOOR
+# (default build/x11_tick_floor, the least a 50 Hz saver with this picture costs: no toolkit, the
+# same X requests a tick; empty to leave it out).
 #
 # Each program runs alone on a private Xvfb of the given size, with a desktop already drawn on it,
 # for a fixed wall time and is ended with SIGTERM, as a screen-saver host ends it. The programs
@@ -27,8 +29,10 @@ else
 fi
 program=${KUGIDAMA_PROGRAM:-build/kugidama}
 compare=${KUGIDAMA_COMPARE-/usr/libexec/xscreensaver/slidescreen -root}
+floor=${KUGIDAMA_FLOOR-build/x11_tick_floor}
+[ -z "$floor" ] || [ -x "$floor" ] || floor=
 
-case $secs$rounds in *[!0-9]*) sed -n '6,11p' "$0"; exit 2 ;; esac
+case $secs$rounds in *[!0-9]*) sed -n '7,14p' "$0"; exit 2 ;; esac
 
 # What the measurement needs beside the program: a virtual X server, a tool to draw its desktop,
 # GNU time, the comparison.
@@ -129,6 +133,12 @@ for round in $(seq "$rounds"); do
             name=$(basename "${compare%% *}")
             echo "$geom $name $c $x $m" >>"$results"
             printf '%-10s %-12s %5s %8s %6s %7.2f %8s\n' "$geom" "$name" "$round" "$c" "$x" \
+                "$(awk -v c="$c" -v x="$x" 'BEGIN { print c + x }')" "$m"
+        fi
+        if [ -n "$floor" ]; then
+            read -r c x m < <(measure "$geom" "$floor")
+            echo "$geom floor $c $x $m" >>"$results"
+            printf '%-10s %-12s %5s %8s %6s %7.2f %8s\n' "$geom" floor "$round" "$c" "$x" \
                 "$(awk -v c="$c" -v x="$x" 'BEGIN { print c + x }')" "$m"
         fi
     done
