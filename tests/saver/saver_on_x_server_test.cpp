@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QRect>
 #include <QStandardPaths>
@@ -17,6 +19,8 @@
 #include <vector>
 
 #include "art/art_pictures.h"
+#include "display/reel_compositor.h"
+#include "saver/day_text.h"
 #include "shell/data_files.h"
 #include "shell/settings_file.h"
 #include "tests/saver/test_application.h"
@@ -300,6 +304,70 @@ TEST_F(SaverOnXServer, DisplayLeavesNoTrailOnTheScreen) {
                                      << lit.y() << " " << lit.width() << "x" << lit.height();
     }
     EXPECT_GE(shown, 2) << "too few screenshots showed the display";
+}
+
+// Whether the screenshot shows `picture` with its top-left corner at (left, top), every pixel.
+bool ShowsPicture(const Screenshot& shot, const PixelBuffer& picture, int left, int top) {
+    if (left < 0 || top < 0 || left + picture.width() > shot.width ||
+        top + picture.height() > shot.height) {
+        return false;
+    }
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (shot.At(left + x, top + y) != (picture.Row(y)[x] & 0xFFFFFFu)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The X server draws the display from the strip it was given and the frame's colour: the screen
+// shows exactly the picture the compositor makes in memory, frame and border included.
+TEST_F(SaverOnXServer, TheScreenShowsTheComposedDisplay) {
+    Settings settings;
+    DefaultSettings(settings);
+    settings.digital = 1;
+    settings.kakustatus = true;  // the frame is drawn from the first picture on
+    settings.color = 4;
+    settings.date = ShortDateText(QDate::currentDate(), QLocale::system());  // the mode is today's
+    qputenv("KUGIDAMA_DIR", dir_.path().toUtf8());
+    SaveSettings(settings, IniPath());
+    qunsetenv("KUGIDAMA_DIR");
+
+    const QImage stripPicture = ReelStripPicture(1).convertToFormat(QImage::Format_RGB32);
+    ReelStrip strip;
+    strip.CopyFrom(reinterpret_cast<const Pixel*>(stripPicture.constBits()), stripPicture.width(),
+                   stripPicture.height(), std::size_t(stripPicture.bytesPerLine()) / sizeof(Pixel));
+    DisplayBuffer expected;
+    ComposeReels(strip, ReelScene{{198, 180, 162}, true, DisplayPhase::dpIdle, 4}, expected);
+
+    program_.setProcessEnvironment(environment_);
+    program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // As above, the starting picture stands for the first 0.4 s only, drifting a pixel a tick.
+    std::optional<int> driftSeen;
+    for (int attempt = 0; attempt < 3 && !driftSeen; ++attempt) {
+        if (program_.state() != QProcess::NotRunning) {
+            program_.kill();
+            program_.waitForFinished(5000);
+        }
+        program_.start(KUGIDAMA_PROGRAM, {"/s"});
+        ASSERT_TRUE(program_.waitForStarted(5000));
+        QElapsedTimer waited;
+        waited.start();
+        while (!driftSeen && waited.elapsed() < 5000 && program_.state() == QProcess::Running) {
+            const std::optional<Screenshot> shot = TakeScreenshot(environment_);
+            if (!shot || shot->width != kScreenWidth) {
+                continue;
+            }
+            for (int drift = 0; drift <= 25 && !driftSeen; ++drift) {
+                if (ShowsPicture(*shot, expected.pixels(), kHomeLeft + drift, kHomeTop + drift)) {
+                    driftSeen = drift;
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(driftSeen) << "the composed starting picture was never seen on the screen";
 }
 
 // The list panel on a real X server with no window manager: the saver window takes the keyboard
