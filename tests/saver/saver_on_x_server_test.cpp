@@ -15,6 +15,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -170,6 +171,42 @@ class SaverOnXServer : public ::testing::Test {
         }
     }
 
+    // Starts the saver and catches its starting picture. The display drifts one pixel a tick
+    // from the first tick on, and after 20 ticks of rest the reels start to run, so the starting
+    // picture stands only for the first 0.4 s: screenshots are taken one after the other from the
+    // start and handed to `shows` with the display's top-left corner at HomeOrigin plus each drift
+    // it may have made so far. A machine too busy to take a screenshot in that time gets another
+    // start, twice. Gives the drift seen, or none; `last` holds the last screenshot taken.
+    std::optional<int> CatchTheStart(
+        const std::function<bool(const Screenshot&, int left, int top)>& shows,
+        std::optional<Screenshot>& last) {
+        std::optional<int> driftSeen;
+        for (int attempt = 0; attempt < 3 && !driftSeen; ++attempt) {
+            if (program_.state() != QProcess::NotRunning) {
+                program_.kill();
+                program_.waitForFinished(5000);
+            }
+            program_.start(KUGIDAMA_PROGRAM, {"/s"});
+            if (!program_.waitForStarted(5000)) {
+                return std::nullopt;
+            }
+            QElapsedTimer waited;
+            waited.start();
+            while (!driftSeen && waited.elapsed() < 5000 && program_.state() == QProcess::Running) {
+                last = TakeScreenshot(environment_);
+                if (!last || last->width != kScreenWidth) {
+                    continue;
+                }
+                for (int drift = 0; drift <= 25 && !driftSeen; ++drift) {
+                    if (shows(*last, kHomeLeft + drift, kHomeTop + drift)) {
+                        driftSeen = drift;
+                    }
+                }
+            }
+        }
+        return driftSeen;
+    }
+
     int RunTool(const QString& tool, const QStringList& arguments) {
         QProcess process;
         process.setProcessEnvironment(environment_);
@@ -201,34 +238,12 @@ TEST_F(SaverOnXServer, ComesUpWithOneTwoThreeAndEndsOnAKey) {
 
     program_.setProcessEnvironment(environment_);
     program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // The display drifts one pixel a tick from the first tick on, and after 20 ticks of rest the
-    // reels start to run, so the starting picture stands only for the first 0.4 s: catch it in
-    // screenshots taken one after the other from the start, at HomeOrigin plus the drift so far.
-    // A machine too busy to take a screenshot in that time gets another start.
     const QImage strip = ReelStripPicture(1).convertToFormat(QImage::Format_RGB32);
-    std::optional<int> driftSeen;
     std::optional<Screenshot> last;
-    for (int attempt = 0; attempt < 3 && !driftSeen; ++attempt) {
-        if (program_.state() != QProcess::NotRunning) {
-            program_.kill();
-            program_.waitForFinished(5000);
-        }
-        program_.start(KUGIDAMA_PROGRAM, {"/s"});
-        ASSERT_TRUE(program_.waitForStarted(5000));
-        QElapsedTimer waited;
-        waited.start();
-        while (!driftSeen && waited.elapsed() < 5000 && program_.state() == QProcess::Running) {
-            last = TakeScreenshot(environment_);
-            if (!last || last->width != kScreenWidth) {
-                continue;
-            }
-            for (int drift = 0; drift <= 25 && !driftSeen; ++drift) {
-                if (ShowsStartingReels(*last, strip, kHomeLeft + drift, kHomeTop + drift)) {
-                    driftSeen = drift;
-                }
-            }
-        }
-    }
+    const std::optional<int> driftSeen =
+        CatchTheStart([&strip](const Screenshot& shot, int left,
+                               int top) { return ShowsStartingReels(shot, strip, left, top); },
+                      last);
     ASSERT_TRUE(driftSeen) << "the reels on 1, 2, 3 were never seen at the centre";
     RecordProperty("drift", *driftSeen);
     if (last) {
@@ -344,29 +359,12 @@ TEST_F(SaverOnXServer, TheScreenShowsTheComposedDisplay) {
 
     program_.setProcessEnvironment(environment_);
     program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // As above, the starting picture stands for the first 0.4 s only, drifting a pixel a tick.
-    std::optional<int> driftSeen;
-    for (int attempt = 0; attempt < 3 && !driftSeen; ++attempt) {
-        if (program_.state() != QProcess::NotRunning) {
-            program_.kill();
-            program_.waitForFinished(5000);
-        }
-        program_.start(KUGIDAMA_PROGRAM, {"/s"});
-        ASSERT_TRUE(program_.waitForStarted(5000));
-        QElapsedTimer waited;
-        waited.start();
-        while (!driftSeen && waited.elapsed() < 5000 && program_.state() == QProcess::Running) {
-            const std::optional<Screenshot> shot = TakeScreenshot(environment_);
-            if (!shot || shot->width != kScreenWidth) {
-                continue;
-            }
-            for (int drift = 0; drift <= 25 && !driftSeen; ++drift) {
-                if (ShowsPicture(*shot, expected.pixels(), kHomeLeft + drift, kHomeTop + drift)) {
-                    driftSeen = drift;
-                }
-            }
-        }
-    }
+    std::optional<Screenshot> last;
+    const std::optional<int> driftSeen = CatchTheStart(
+        [&expected](const Screenshot& shot, int left, int top) {
+            return ShowsPicture(shot, expected.pixels(), left, top);
+        },
+        last);
     EXPECT_TRUE(driftSeen) << "the composed starting picture was never seen on the screen";
 }
 
