@@ -127,7 +127,6 @@ struct DisplayPiece {
     int stripRow = -1;           // a strip block's first row; -1 for a fill
 
     bool IsFill() const noexcept { return stripRow < 0; }
-    friend bool operator==(const DisplayPiece&, const DisplayPiece&) = default;
 };
 
 // The picture ComposeReels makes, as pieces that cover it once: the border, the frame around the
