@@ -302,7 +302,11 @@ void TSSaver::SetUpDisplay() {
         SetUpReelStrip(*reelStrip_, digital);
         panel1_->Image0->setPixmap(QPixmap::fromImage(EmblemPicture(digital)));
     }
-    if (presenter_ && !presenter_->UploadReelStrip(*reelStrip_)) {
+    HandStripToPresenter();
+}
+
+void TSSaver::HandStripToPresenter() {
+    if (presenter_ && reelStrip_ && !presenter_->UploadReelStrip(*reelStrip_)) {
         // The X server has no room for the strip: the window paints through Qt from now on.
         presenter_.reset();
         update();
@@ -446,9 +450,7 @@ void TSSaver::TryPresenter() {
     }
     presenterTried_ = true;
     presenter_ = X11DisplayPresenter::Create(*this);
-    if (presenter_ && reelStrip_ && !presenter_->UploadReelStrip(*reelStrip_)) {
-        presenter_.reset();
-    }
+    HandStripToPresenter();  // when the strip was set up before the window came
     if (presenter_) {
         displayChanged_ = {0, kDisplayWidth};
     }

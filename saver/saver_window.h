@@ -171,6 +171,9 @@ class TSSaver : public QWidget, private EngineCallouts {
     void UpdateLayoutArea(const QRect& area);
     // Makes the X11 presenter once, when the window is there to present into.
     void TryPresenter();
+    // Hands the reel strip, once set up, to the presenter to draw the reels from; where the X
+    // server cannot keep it, drops the presenter and repaints through Qt.
+    void HandStripToPresenter();
     // After the X server has filled what came into view black: the child controls are repainted
     // and the display put back. False when the picture is scaled, which Qt repaints whole.
     bool BringBackOnBlack();
