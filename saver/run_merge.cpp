@@ -44,11 +44,42 @@ bool NamesRunDay(const std::string& date, const RunStart& start, const Settings&
     return date == now.date || DateTextNamesDay(date, start.day, locale);
 }
 
+// A run may close days after it started (a saver left running over a weekend); no later day is
+// looked for beyond this, as no date text could be told from one that far off anyway.
+constexpr int kLongestRunDays = 400;
+
+bool NamesDayAfterRunDay(const std::string& date, const RunStart& start, const QDate& closingDay,
+                         const QLocale& locale) {
+    const qint64 days = std::min<qint64>(start.day.daysTo(closingDay), kLongestRunDays);
+    for (qint64 later = 1; later <= days; ++later) {
+        if (DateTextNamesDay(date, start.day.addDays(later), locale)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
-void MergeRunIntoSettings(IniText& text, const RunStart& start, const Settings& now,
-                          const QLocale& locale) {
+StoredDay StoredDayOf(const IniText& text, const RunStart& start, const Settings& now,
+                      const QDate& closingDay, const QLocale& locale) {
     if (text.Bytes().empty()) {
+        return StoredDay::kNone;
+    }
+    const std::string date = StoredSettings(text).date;
+    if (NamesRunDay(date, start, now, locale)) {
+        return StoredDay::kRunDay;
+    }
+    if (NamesDayAfterRunDay(date, start, closingDay, locale)) {
+        return StoredDay::kLaterDay;
+    }
+    return StoredDay::kOtherDay;
+}
+
+void MergeRunIntoSettings(IniText& text, const RunStart& start, const Settings& now,
+                          const QDate& closingDay, const QLocale& locale) {
+    const StoredDay day = StoredDayOf(text, start, now, closingDay, locale);
+    if (day == StoredDay::kNone) {
         // A file made from nothing holds every key, in the table's order.
         SaveSettings(now, text);
         return;
@@ -60,13 +91,16 @@ void MergeRunIntoSettings(IniText& text, const RunStart& start, const Settings& 
             SaveSetting(now, key, text);
         }
     }
+    if (day == StoredDay::kLaterDay) {
+        return;
+    }
 
     // The day: the run's own increments on top of what the file holds now.
     const Settings stored = StoredSettings(text);
     Settings merged = stored;
-    const bool sameDay = NamesRunDay(stored.date, start, now, locale);
+    const bool sameDay = day == StoredDay::kRunDay;
     if (!sameDay) {
-        // The file speaks of another day; the run's day takes its place.
+        // The file speaks of an earlier day; the run's day takes its place.
         merged.kakustatus = now.kakustatus;
         merged.fevercount = now.fevercount;
         merged.hamaricount = now.hamaricount;
@@ -112,7 +146,7 @@ HitHistory MergeRunIntoHistory(const HitHistory& base, const HitHistory& now,
 
 QStringList SaveRunAtClose(const QString& iniPath, const QString& historyPath,
                            const RunStart& start, const Settings& now, const HitHistory& history,
-                           bool writeSettings, bool writeHistory) {
+                           const QDate& closingDay, bool writeSettings, bool writeHistory) {
     QStringList errors;
     if (!writeSettings && !writeHistory) {
         return errors;
@@ -130,20 +164,28 @@ QStringList SaveRunAtClose(const QString& iniPath, const QString& historyPath,
         return errors;
     }
 
-    // The stored date before this close changes it: whether a history file that someone else
-    // wrote during the run belongs to another day.
-    std::optional<std::string> storedDate;
-    try {
-        storedDate = ReadIniFile(iniPath).Value(kFeverSection, "date");
-    } catch (const ProgramError&) {
-        // Unreadable now: the settings write below reports it; the date is then not known.
+    // The day the settings file holds before this close changes it. Only a run that stores the
+    // day's counters keeps the day there; without them no file tells the day of the history's
+    // lines.
+    std::optional<StoredDay> storedDay;
+    if (writeSettings) {
+        try {
+            storedDay =
+                StoredDayOf(ReadIniFile(iniPath), start, now, closingDay, QLocale::system());
+        } catch (const ProgramError&) {
+            // Unreadable now: the settings write below reports it; the day is then not known.
+        }
     }
-    const QLocale locale = QLocale::system();
+    if (storedDay == StoredDay::kLaterDay) {
+        // Another run has begun a later day on file; this run's day is over, and its counters and
+        // lines must not be carried into that day. Its settings are still written.
+        writeHistory = false;
+    }
 
     if (writeSettings) {
         try {
             UpdateLockedIniFile(*lock, iniPath, [&](IniText& text) {
-                MergeRunIntoSettings(text, start, now, locale);
+                MergeRunIntoSettings(text, start, now, closingDay, QLocale::system());
             });
         } catch (const ProgramError& error) {
             errors << QString::fromUtf8(error.what());
@@ -152,21 +194,19 @@ QStringList SaveRunAtClose(const QString& iniPath, const QString& historyPath,
 
     if (writeHistory) {
         try {
+            // By default the lines this run read at its start: nobody wrote the file since, or
+            // what is there now is of no use to this run's day.
             HitHistory base;
-            if (StampOf(historyPath) == start.historyStamp) {
-                // Nobody wrote it since the start: the lines this run read are all it holds.
-                for (int i = 0; i < start.historyLinesRead && i < history.count; ++i) {
-                    AddHitLine(base, history.lines[static_cast<std::size_t>(i)]);
-                }
-            } else {
-                // Another process closed during this run and stored its list. A file that came
-                // with a new date of another day is of no use to this run's day.
-                const bool otherDay = storedDate && !storedDate->empty() &&
-                                      *storedDate != start.storedDate &&
-                                      !NamesRunDay(*storedDate, start, now, locale);
-                if (!otherDay) {
-                    LoadHitHistory(base, historyPath, 1);
-                }
+            for (int i = 0; i < start.historyLinesRead && i < history.count; ++i) {
+                AddHitLine(base, history.lines[static_cast<std::size_t>(i)]);
+            }
+            const FileStamp stamp = StampOf(historyPath);
+            // Another process closed during this run and stored its list (a file that is gone was
+            // deleted, not saved: the settings file then is made anew from this run's record, and
+            // the list keeps in step with it). Lines saved for an earlier day are not this day's.
+            const bool savedMeanwhile = stamp != start.historyStamp && stamp.exists;
+            if (savedMeanwhile && storedDay != StoredDay::kOtherDay) {
+                LoadHitHistory(base, historyPath, 1);
             }
             SaveHitHistory(MergeRunIntoHistory(base, history, start), historyPath);
         } catch (const ProgramError& error) {

@@ -24,33 +24,49 @@ struct RunStart {
     // The record right after the start-up's day check: what this run's own changes are measured
     // against.
     Settings settings;
-    // The date text the file held before the day check.
-    std::string storedDate;
     // The day the run counts for.
     QDate day;
-    // The history file as it stood just before the run read it (or found it not to be read), and
-    // how many lines the run took from it.
+    // The history file as it stood before the run read the settings file, and how many lines the
+    // run took from it at its start-up. Taken that early so that a save by another process between
+    // the two reads shows at the close: the day the run counts for is decided from the settings
+    // file, and lines saved after that decision must not be taken for lines the run has read.
     FileStamp historyStamp;
     int historyLinesRead = 0;
 };
 
+// How the day the settings file holds stands to the run's day, at the run's close on `closingDay`.
+enum class StoredDay {
+    // No file (or an empty one): it is made anew from this run's whole record.
+    kNone,
+    // The run's own day.
+    kRunDay,
+    // A day after the run's (between its start and its close): a run started after midnight has
+    // saved since. The run's day is over; its counters and lines belong to no day on file.
+    kLaterDay,
+    // An earlier day, or a date that names no day the run knows: the run's day takes its place.
+    kOtherDay,
+};
+StoredDay StoredDayOf(const IniText& text, const RunStart& start, const Settings& now,
+                      const QDate& closingDay, const QLocale& locale);
+
 // Into `text`, the settings file as it stands now: every setting this run changed, and the day's
 // counters. When the stored date names the run's day, the run's spins and hits are added to the
 // stored counters; the mode and the spins since the last hit are the run's when it had a big hit.
-// When it names another day, the run's day replaces it. An empty text (no file) gets every key.
+// When it names an earlier day, the run's day replaces it; when it names a later one, the
+// counters are left to that day. An empty text (no file) gets every key.
 void MergeRunIntoSettings(IniText& text, const RunStart& start, const Settings& now,
-                          const QLocale& locale);
+                          const QDate& closingDay, const QLocale& locale);
 
 // The list to store: `base` (what the file holds of the day), followed by the lines this run
 // added, the ones after its first `start.historyLinesRead`, as far as the list has room.
 HitHistory MergeRunIntoHistory(const HitHistory& base, const HitHistory& now,
                                const RunStart& start);
 
-// The close's save, under the settings file's lock: the settings file when `writeSettings`, the
-// history file when `writeHistory`. Each is written even when the other fails. Returns the errors
-// for the viewer, one per file that could not be written.
+// The close's save on `closingDay`, under the settings file's lock: the settings file when
+// `writeSettings`, the history file when `writeHistory`. Each is written even when the other
+// fails. Returns the errors for the viewer, one per file that could not be written.
 QStringList SaveRunAtClose(const QString& iniPath, const QString& historyPath,
                            const RunStart& start, const Settings& now, const HitHistory& history,
-                           bool writeSettings, bool writeHistory);
+                           const QDate& closingDay, bool writeSettings, bool writeHistory);
 
 }  // namespace kugidama

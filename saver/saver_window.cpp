@@ -108,6 +108,9 @@ TSSaver::TSSaver(ProcessRecords& records, SaverOptions options)
     platform::ShowCursor(false);
     ApplyCursor();
     QString settingsError;
+    historyPath_ = HistoryPath();
+    // Before the settings file is read (see RunStart::historyStamp).
+    runStart_.historyStamp = StampOf(historyPath_);
     try {
         LoadOrDefaultSettings(records_.settings);
     } catch (const ProgramError& error) {
@@ -140,7 +143,6 @@ TSSaver::TSSaver(ProcessRecords& records, SaverOptions options)
     connect(&timer1_, &QTimer::timeout, this, &TSSaver::Timer1Timer);
     timer0_.start();
 
-    historyPath_ = HistoryPath();
     // Shown once the window is complete: the box runs an event loop of its own.
     if (!settingsError.isEmpty()) {
         ReportError(settingsError);
@@ -228,7 +230,6 @@ void TSSaver::Timer0Timer() {
 
     // A new day, as the system writes dates: the counters and the mode start again.
     const QDate today = Now().date();
-    runStart_.storedDate = settings.date;
     if (!DateTextNamesDay(settings.date, today, QLocale::system())) {
         ResetDayCounters(settings);
         settings.date = ShortDateText(today, QLocale::system());
@@ -249,8 +250,6 @@ void TSSaver::Timer0Timer() {
 
     if (!historyUnread_) {
         try {
-            // Taken before the read: a save by another process in between then shows at the close.
-            runStart_.historyStamp = StampOf(historyPath_);
             LoadHitHistory(records_.hitHistory, historyPath_, settings.allcount);
             runStart_.historyLinesRead = records_.hitHistory.count;
         } catch (const ProgramError& error) {
@@ -555,8 +554,8 @@ void TSSaver::FormCloseQuery() {
     QStringList errors;
     if (initialised_) {
         errors = SaveRunAtClose(IniPath(), historyPath_, runStart_, records_.settings,
-                                records_.hitHistory, records_.settings.dispinf && !settingsUnread_,
-                                !historyUnread_);
+                                records_.hitHistory, Now().date(),
+                                records_.settings.dispinf && !settingsUnread_, !historyUnread_);
     }
     if (historyUnread_ && records_.hitHistory.count > 0) {
         // The file holds lines this run could not read; replacing it would lose them.

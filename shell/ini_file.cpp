@@ -3,8 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
+#include <chrono>
 
+#include "platform/exclusive_file_lock.h"
 #include "shell/data_file_reading.h"
 #include "shell/data_file_writing.h"
 #include "shell/program_error.h"
@@ -15,11 +16,7 @@ namespace {
 
 // A read-modify-write takes milliseconds; a lock held longer than this belongs to a process that
 // hangs, and the save is refused instead of waiting for ever.
-constexpr int kLockWaitMilliseconds = 5000;
-// A lock file that names no owner (its writer was killed between creating it and filling it in)
-// counts as left behind once it is this old. A live owner also holds a system lock on the file,
-// which keeps QLockFile from removing it, so a short time is safe.
-constexpr int kOwnerlessLockMilliseconds = 1000;
+constexpr std::chrono::milliseconds kLockWait{5000};
 
 // "<file name> <what> (<path>: <reason>)": the file as the program names it first, then where it
 // lies and what the system said.
@@ -34,15 +31,12 @@ constexpr int kOwnerlessLockMilliseconds = 1000;
     Refuse("に書き込めません", path, reason);
 }
 
-QString LockFailureReason(const QLockFile& lock) {
-    switch (lock.error()) {
-        case QLockFile::LockFailedError:
-            return QStringLiteral("ほかのプログラムが使用中です");
-        case QLockFile::PermissionError:
-            return QStringLiteral("ロックファイルを作れません");
-        default:
-            return QStringLiteral("ロックできません");
+QString LockFailureReason(const platform::ExclusiveFileLock::Refusal& refusal) {
+    if (refusal.busy) {
+        return QStringLiteral("ほかのプログラムが使用中です");
     }
+    // What the system said (no room, no right to write there, ...) is the cause the viewer needs.
+    return QStringLiteral("ロックファイルを作れません: %1").arg(refusal.reason);
 }
 
 IniText TextOf(const QByteArray& bytes) {
@@ -70,10 +64,11 @@ IniFileLock::IniFileLock(const QString& iniPath) {
         RefuseWrite(iniPath, QStringLiteral("フォルダ %1 を作れません")
                                  .arg(QDir::toNativeSeparators(info.absolutePath())));
     }
-    lock_ = std::make_unique<QLockFile>(iniPath + QStringLiteral(".lock"));
-    lock_->setStaleLockTime(kOwnerlessLockMilliseconds);
-    if (!lock_->tryLock(kLockWaitMilliseconds)) {
-        RefuseWrite(iniPath, LockFailureReason(*lock_));
+    platform::ExclusiveFileLock::Refusal refusal;
+    lock_ =
+        platform::ExclusiveFileLock::Acquire(iniPath + QStringLiteral(".lock"), kLockWait, refusal);
+    if (!lock_) {
+        RefuseWrite(iniPath, LockFailureReason(refusal));
     }
 }
 

@@ -8,7 +8,9 @@
 
 #include <QString>
 
-class QLockFile;
+namespace kugidama::platform {
+class ExclusiveFileLock;
+}
 
 #include "shell/ini_text.h"
 
@@ -40,7 +42,7 @@ class IniFileLock {
     IniFileLock& operator=(const IniFileLock&) = delete;
 
   private:
-    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<platform::ExclusiveFileLock> lock_;
 };
 
 // UpdateIniFile for a caller that holds the file's lock already.

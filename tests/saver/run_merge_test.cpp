@@ -22,7 +22,6 @@ std::string Today() {
 RunStart StartedWith(const Settings& start) {
     RunStart run;
     run.settings = start;
-    run.storedDate = start.date;
     run.day = kDay;
     return run;
 }
@@ -78,7 +77,7 @@ TEST(MergeRunIntoSettings, AddsThisRunsPartToWhatIsStored) {
         SCOPED_TRACE(c.name);
         IniText text;
         SaveSettings(c.onDisk, text);
-        MergeRunIntoSettings(text, StartedWith(c.atStart), c.atClose, kLocale);
+        MergeRunIntoSettings(text, StartedWith(c.atStart), c.atClose, kDay, kLocale);
         EXPECT_EQ(Stored(text), c.expected);
     }
 }
@@ -92,14 +91,14 @@ TEST(MergeRunIntoSettings, WritesOnlyWhatTheRunChanged) {
     Settings start = Stored(text);
 
     // A run that ended before its first spin adds nothing.
-    MergeRunIntoSettings(text, StartedWith(start), start, kLocale);
+    MergeRunIntoSettings(text, StartedWith(start), start, kDay, kLocale);
     EXPECT_EQ(text.Bytes(), before);
 
     // Spins change the count and nothing else.
     Settings now = start;
     now.allcount += 4;
     now.hamaricount += 4;
-    MergeRunIntoSettings(text, StartedWith(start), now, kLocale);
+    MergeRunIntoSettings(text, StartedWith(start), now, kDay, kLocale);
     std::string expected = before;
     expected.replace(expected.find("allcount=30"), 11, "allcount=34");
     // A key the file lacked goes after the section's last key.
@@ -112,7 +111,7 @@ TEST(MergeRunIntoSettings, AFileMadeFromNothingHoldsEveryKey) {
     IniText text;
     const Settings start = DayRecord(0, 0, 0, false);
     const Settings now = DayRecord(1, 0, 3, true);
-    MergeRunIntoSettings(text, StartedWith(start), now, kLocale);
+    MergeRunIntoSettings(text, StartedWith(start), now, kDay, kLocale);
     IniText full;
     SaveSettings(now, full);
     EXPECT_EQ(text.Bytes(), full.Bytes());
