@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,11 +84,12 @@ class SaverRun : public ::testing::Test {
         return settings;
     }
 
-    // FormCreate alone, for a saver with records of its own.
-    std::unique_ptr<TSSaver> MakeSaver(ProcessRecords& records, std::uint32_t seed = 12345) {
+    // FormCreate alone, for a saver with records of its own and, when given, a clock of its own.
+    std::unique_ptr<TSSaver> MakeSaver(ProcessRecords& records, std::uint32_t seed = 12345,
+                                       std::function<QDateTime()> now = {}) {
         SaverOptions options;
         options.reportError = [this](const QString& text) { errors_.push_back(text); };
-        options.now = [] { return kNow; };
+        options.now = now ? std::move(now) : [] { return kNow; };
         options.screenSize = QSize(1024, 768);
         options.seed = seed;
         options.frameLogPath = frameLogPath_;
@@ -484,6 +486,132 @@ TEST_F(SaverRun, TwoSaversStartingANewDayKeepEachOthersLines) {
     EXPECT_EQ(kept.date, DateText(kNow.date()));
     EXPECT_EQ(kept.fevercount, 2);
     EXPECT_EQ(kept.allcount, recordsA.settings.allcount + recordsB.settings.allcount);
+}
+
+// Another saver closes while this one starts: after this one read the settings file but before its
+// start-up tick read the history. The closing run's lines and counts must both stay, whatever
+// the settings file said when this run read it.
+TEST_F(SaverRun, ACloseBetweenAnotherRunsSettingsAndHistoryReadsLosesNothing) {
+    struct Case {
+        const char* name;
+        std::optional<int> daysBack;  // of the stored date; none for a file with no day yet
+        int earlierLines;
+    };
+    const Case cases[] = {
+        {"a settings file with no day yet", std::nullopt, 0},
+        {"yesterday's file", 1, 1},
+        {"today's file with a line", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stored_.date = c.daysBack ? DateText(kNow.date().addDays(-*c.daysBack)) : std::string();
+        stored_.dispinf = true;
+        stored_.speck = 7;  // a big hit on every spin
+        stored_.fevercount = c.earlierLines;
+        stored_.allcount = 10;
+        StoreSettings();
+        StoreHistory(c.earlierLines > 0 ? QByteArray(kLineA) + "\r\n" : QByteArray());
+        const int keptLines = c.daysBack == 0 ? c.earlierLines : 0;
+
+        ProcessRecords recordsA;
+        ProcessRecords recordsB;
+        std::unique_ptr<TSSaver> a = MakeSaver(recordsA, 1);
+        a->Timer0Timer();
+        for (int tick = 0; recordsA.settings.fevercount == keptLines && tick < 5000; ++tick) {
+            a->Timer1Timer();
+        }
+        ASSERT_EQ(recordsA.hitHistory.count, keptLines + 1) << "A had no big hit";
+        // B reads the settings file, then A closes, then B's start-up tick reads the history.
+        std::unique_ptr<TSSaver> b = MakeSaver(recordsB, 2);
+        a->close();
+        b->Timer0Timer();
+        b->close();
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join("; ").toStdString();
+
+        const QByteArray history = ReadFile(HistoryPath());
+        const Settings kept = ReadStoredSettings();
+        EXPECT_EQ(kept.fevercount, keptLines + 1);
+        EXPECT_EQ(history.count("\r\n"), kept.fevercount) << history.toStdString();
+        EXPECT_TRUE(
+            history.endsWith(QByteArray::fromStdString(
+                                 recordsA.hitHistory.lines[static_cast<std::size_t>(keptLines)]) +
+                             "\r\n"));
+    }
+}
+
+// Savers of two days share the files over midnight: one started yesterday, one today. In either
+// order of their closes the files end up holding today's counters and lines alone.
+TEST_F(SaverRun, ARunOfYesterdayNeverCarriesItsDayIntoToday) {
+    const QDateTime yesterday = kNow.addDays(-1);
+    for (const bool yesterdaysClosesFirst : {true, false}) {
+        SCOPED_TRACE(yesterdaysClosesFirst ? "yesterday's run closes first"
+                                           : "today's run closes first");
+        stored_.date = DateText(yesterday.date());
+        stored_.dispinf = stored_.keep = true;
+        stored_.speck = 7;
+        stored_.fevercount = 1;
+        stored_.allcount = 20;
+        StoreSettings();
+        StoreHistory(QByteArray(kLineA) + "\r\n");
+
+        // Yesterday's run: started before midnight, closing after it.
+        QDateTime clockA = yesterday;
+        ProcessRecords recordsA;
+        std::unique_ptr<TSSaver> old = MakeSaver(recordsA, 1, [&clockA] { return clockA; });
+        old->Timer0Timer();
+        for (int tick = 0; recordsA.settings.fevercount < 3 && tick < 5000; ++tick) {
+            old->Timer1Timer();
+        }
+        ASSERT_EQ(recordsA.hitHistory.count, 3);
+        clockA = kNow;
+
+        ProcessRecords recordsB;
+        std::unique_ptr<TSSaver> today = MakeSaver(recordsB, 2);
+        today->Timer0Timer();
+        for (int tick = 0; recordsB.settings.fevercount < 1 && tick < 5000; ++tick) {
+            today->Timer1Timer();
+        }
+        ASSERT_EQ(recordsB.hitHistory.count, 1);
+
+        if (yesterdaysClosesFirst) {
+            old->close();
+            today->close();
+        } else {
+            today->close();
+            old->close();
+        }
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join("; ").toStdString();
+        const Settings kept = ReadStoredSettings();
+        EXPECT_EQ(kept.date, DateText(kNow.date()));
+        EXPECT_EQ(kept.fevercount, 1);
+        EXPECT_EQ(kept.allcount, recordsB.settings.allcount);
+        EXPECT_EQ(ReadFile(HistoryPath()),
+                  QByteArray::fromStdString(recordsB.hitHistory.lines[0]) + "\r\n");
+    }
+}
+
+// The data folder is deleted while the saver runs. The close makes both files anew from what the
+// run knows, and they stay in step: the counters read at the start and the lines read with them.
+TEST_F(SaverRun, DataFolderDeletedDuringTheRunKeepsCountersAndLinesInStep) {
+    stored_.dispinf = stored_.keep = true;
+    stored_.speck = 7;
+    stored_.fevercount = 2;
+    stored_.allcount = 30;
+    StoreSettings();
+    const QByteArray earlier = QByteArray(kLineA) + "\r\n" + kLineB + "\r\n";
+    StoreHistory(earlier);
+
+    TSSaver& saver = Start();
+    ASSERT_EQ(records_.hitHistory.count, 2);
+    TickUntil([this] { return records_.hitHistory.count == 3; }, 5000);
+    ASSERT_TRUE(QDir(dir_.path()).removeRecursively());
+    saver.close();
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join("; ").toStdString();
+
+    const Settings kept = ReadStoredSettings();
+    EXPECT_EQ(kept.fevercount, 3);
+    EXPECT_EQ(ReadFile(HistoryPath()),
+              earlier + QByteArray::fromStdString(records_.hitHistory.lines[2]) + "\r\n");
 }
 
 TEST_F(SaverRun, KeepOffShowsOnlyThisRunsHitsButKeepsTheRest) {
