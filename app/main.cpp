@@ -30,6 +30,11 @@ namespace {
 // entry sequence owns it.
 std::unique_ptr<TSSaver> CreateSaverWindow() {
     SaverOptions options;
+    // Qt ends the process with exit() when its connection to the X server breaks (the session
+    // ended, the server was killed); the run's day is saved on the way out all the same. The
+    // handler goes in only now: exit() runs it before the destructors of everything made before
+    // this point, Qt's locale and file statics that the save reads among them.
+    options.dayRead = [] { std::atexit(SaveRunOnExit); };
     if (Records().hostMode) {
         // The host holds the screen and the input: a box would stand unseen and unanswerable.
         options.reportError = [](const QString& text) { platform::WriteErrorLine(text); };
@@ -74,6 +79,11 @@ int RunSaver(QApplication& app) {
     // program's window is no top-level window whose close would end the UI loop by itself).
     QObject::connect(saver.get(), &TSSaver::Finished, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    // What an exit() on the way saves (see CreateSaverWindow); only while the saver lives.
+    Records().saveAtExit = [&saver] { return saver && saver->SaveAtProcessExit(); };
+    struct ForgetAtExit {
+        ~ForgetAtExit() { Records().saveAtExit = {}; }
+    } forgetAtExit;
     int status = 0;
     if (terminationRequested) {
         // Asked to end while the start-up still had a box open.

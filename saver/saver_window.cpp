@@ -285,6 +285,9 @@ void TSSaver::Timer0Timer() {
 
     timer0_.stop();
     timer1_.start();
+    if (options_.dayRead) {
+        options_.dayRead();
+    }
 }
 
 void TSSaver::SetUpDisplay() {
@@ -539,7 +542,7 @@ void TSSaver::EndRun() {
     close();
 }
 
-void TSSaver::FormCloseQuery() {
+QStringList TSSaver::EndAndSave() {
     // From here on ticks, input and further close requests find nothing to do, also while an error
     // box below runs its own event loop.
     closed_ = true;
@@ -570,7 +573,22 @@ void TSSaver::FormCloseQuery() {
     } catch (const ProgramError& error) {
         errors << QString::fromUtf8(error.what());
     }
+    return errors;
+}
 
+bool TSSaver::SaveAtProcessExit() {
+    if (closed_) {
+        return false;
+    }
+    ending_ = true;
+    for (const QString& error : EndAndSave()) {
+        ReportError(error);
+    }
+    return true;
+}
+
+void TSSaver::FormCloseQuery() {
+    QStringList errors = EndAndSave();
     reelStrip_.reset();
     displayBuffer_.reset();
     while (platform::ShowCursor(true) < 0) {

@@ -56,6 +56,9 @@ struct SaverOptions {
     // The file that receives the times of the pictures (see FrameLog); KUGIDAMA_FRAME_LOG when
     // empty, and no file when that is empty too.
     QString frameLogPath;
+    // Called once, when the start-up tick has read the day's files: from then on the run has
+    // something to save. Nothing when empty.
+    std::function<void()> dayRead;
 };
 
 // KUGIDAMA_SEED's value as a seed: an unsigned 32-bit decimal number, nothing else.
@@ -98,6 +101,11 @@ class TSSaver : public QWidget, private EngineCallouts {
     // closes and saves as on the viewer's input; from here on errors go to stderr, since nobody
     // may be left to answer a box.
     void EndRun();
+    // The process is ending without a close: Qt ends it with exit() when its connection to the X
+    // server breaks (the session ended, the server was killed). Saving needs no X server: the day's
+    // files are saved as the close saves them, with the errors on stderr, and nothing of the window
+    // system is touched. True when a run was there to save.
+    bool SaveAtProcessExit();
     // Whether the parent window named on the command line was not there; the run cannot start.
     bool ParentMissing() const { return parentMissing_; }
     // Whether a screen-saver host owns the input, so that none of it ends the run here.
@@ -157,6 +165,9 @@ class TSSaver : public QWidget, private EngineCallouts {
     // The close, once per run: stops the timers, saves the day's counters and big hits, releases
     // the pictures and gives the pointer back.
     void FormCloseQuery();
+    // The close's part that needs no window: ends the run and saves the day's files. Gives the
+    // errors for the viewer.
+    QStringList EndAndSave();
     // Places the window: full screen, or inside the parent window. Gives the size of the window
     // when it is known here (a parent's or the root window's), an empty size otherwise.
     QSize PlaceWindow();

@@ -598,5 +598,68 @@ TEST_F(SaverOnXServer, WithAWindowIdRunsInsideThatWindow) {
 }
 #endif
 
+// The X server goes away under a running saver (the session ended, the server was killed), full
+// screen and over the root window as a host runs it. Saving needs no X server: the day the run
+// counted is on disk when the process has ended.
+TEST_F(SaverOnXServer, TheXServerGoingAwayStillSavesTheDay) {
+    for (const QStringList& arguments : {QStringList{"/s"}, QStringList{"--root"}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        if (server_.state() != QProcess::Running) {
+            SetUp();
+        }
+        // Yesterday's day: the run starts a new one, so whether its close was saved shows in both
+        // files, whatever the run had time to play.
+        const QByteArray yesterday =
+            QLocale::system()
+                .toString(QDate::currentDate().addDays(-1), QLocale::ShortFormat)
+                .toUtf8();
+        QFile ini(dir_.filePath("KUGIDAMA.INI"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(
+            "[KUGIDAMA-CONFIG]\r\ndigital=1\r\ndispinf=1\r\n[KUGIDAMA-FEVER]\r\n"
+            "fevercount=1\r\nallcount=50\r\ndate=" +
+            yesterday + "\r\n");
+        ini.close();
+        QFile history(dir_.filePath("KUGIDAMA.DAT"));
+        ASSERT_TRUE(history.open(QIODevice::WriteOnly));
+        history.write(
+            "\x87\x40\x87\x40\x87\x40\x81\x40    12 \x81\x40\x81\x40\x81\x40  8:00:00\r\n");
+        history.close();
+
+        program_.setProcessEnvironment(environment_);
+        program_.setStandardErrorFile(dir_.filePath("stderr.txt"));
+        program_.start(KUGIDAMA_PROGRAM, arguments);
+        ASSERT_TRUE(program_.waitForStarted(5000));
+        // The display is drawn by the start-up tick, which reads the day's files in the same go.
+        QElapsedTimer waited;
+        waited.start();
+        bool shown = false;
+        while (!shown && waited.elapsed() < 20000 && program_.state() == QProcess::Running) {
+            const std::optional<Screenshot> shot = TakeScreenshot(environment_);
+            shown = shot && std::any_of(shot->pixels.begin(), shot->pixels.end(),
+                                        [](std::uint32_t pixel) { return pixel != 0; });
+        }
+        ASSERT_TRUE(shown) << "the display never came up";
+
+        server_.kill();
+        server_.waitForFinished(5000);
+        ASSERT_TRUE(program_.waitForFinished(15000)) << "the saver outlived its X server";
+        program_.setStandardErrorFile(QProcess::nullDevice());
+
+        Settings after;
+        qputenv("KUGIDAMA_DIR", dir_.path().toUtf8());
+        LoadOrDefaultSettings(after, IniPath());
+        qunsetenv("KUGIDAMA_DIR");
+        EXPECT_EQ(
+            after.date,
+            QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString())
+            << "the day was not saved";
+        EXPECT_EQ(after.fevercount, 0);
+        ASSERT_TRUE(history.open(QIODevice::ReadOnly));
+        EXPECT_EQ(history.readAll(), QByteArray()) << "yesterday's list is still there";
+        history.close();
+    }
+}
+
 }  // namespace
 }  // namespace kugidama
