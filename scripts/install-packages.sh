@@ -23,6 +23,8 @@ packages=(
     xvfb x11-apps xauth imagemagick pulseaudio pulseaudio-utils sox
     # a key press on the virtual display, so a headless saver run ends as a viewer ends it
     xdotool
+    # another day's clock for one saver process, for savers of two days sharing the files
+    faketime
     # a real screen-saver host for the host test, and xrandr to give its display two monitors
     xscreensaver x11-xserver-utils
     # the Debian package and the checkers of what it installs: lintian, desktop entries,
