@@ -5,6 +5,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -191,7 +194,8 @@ TEST_F(IniFileTest, WhatCannotBeReadIsReportedAndNeverReplaced) {
     }
 }
 
-// A lock file its writer never filled in (killed right after creating it) holds no one's lock.
+// A lock file its writer left behind (killed while it held the lock) holds no one's lock, and the
+// next save clears it away.
 TEST_F(IniFileTest, EmptyLockFileLeftBehindDoesNotRefuseTheSave) {
     {
         QFile lock(path_ + ".lock");
@@ -204,6 +208,23 @@ TEST_F(IniFileTest, EmptyLockFileLeftBehindDoesNotRefuseTheSave) {
     Settings loaded;
     LoadOrDefaultSettings(loaded, path_);
     EXPECT_EQ(loaded.allcount, 12);
+    EXPECT_FALSE(QFileInfo::exists(path_ + ".lock"));
+}
+
+// A lock that cannot be taken says why, in the system's words: the viewer has to know whether the
+// disk is full, the folder read-only or something stands in the lock file's place.
+TEST_F(IniFileTest, LockThatCannotBeTakenSaysWhy) {
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("KUGIDAMA.INI.lock"));
+    Settings settings;
+    DefaultSettings(settings);
+    try {
+        SaveSettings(settings, path_);
+        ADD_FAILURE() << "save was not refused";
+    } catch (const ProgramError& error) {
+        ExpectMessage(error.what(), "KUGIDAMA.INI に書き込めません", path_);
+        EXPECT_NE(std::string(error.what()).find(std::strerror(EISDIR)), std::string::npos)
+            << error.what();
+    }
 }
 
 // A lock that a live process holds is still respected: the save waits for it, then gives up.
