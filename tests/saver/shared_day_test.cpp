@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
@@ -74,10 +77,12 @@ class DataFolder {
 // save a day), with its error output in a file of its own.
 class Saver {
   public:
-    Saver(const DataFolder& data, std::uint32_t seed, const QStringList& extraEnvironment = {}) {
+    Saver(const DataFolder& data, std::uint32_t seed, const QStringList& extraEnvironment = {})
+        : Saver(data.Path(), seed, extraEnvironment) {}
+    Saver(const QString& dataPath, std::uint32_t seed, const QStringList& extraEnvironment = {}) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
-        environment.insert("KUGIDAMA_DIR", data.Path());
+        environment.insert("KUGIDAMA_DIR", dataPath);
         environment.insert("KUGIDAMA_SEED", QString::number(seed));
         environment.remove("XSCREENSAVER_WINDOW");
         // A sanitizer build must not fail the run over what system libraries keep at exit.
@@ -262,6 +267,52 @@ TEST(SharedDay, SaversOfTwoDaysOverMidnightKeepTheirDaysApart) {
         EXPECT_LT(data.Fevercount(), 4) << "the 16th's hits were carried into the 17th";
         EXPECT_LT(data.Allcount(), 400) << "the 16th's spins were carried into the 17th";
     }
+}
+
+// The disk is full when the saver closes. The files stay as they were, and the viewer is told the
+// cause, not only that something could not be locked or written.
+TEST(SharedDay, AFullDiskIsReportedWithItsCause) {
+    DataFolder data;
+    const QString mountPoint = data.Path() + "/full";
+    ASSERT_TRUE(QDir().mkpath(mountPoint));
+    QProcess mount;
+    mount.start("mount", {"-t", "tmpfs", "-o", "size=128k", "tmpfs", mountPoint});
+    if (!mount.waitForFinished(10000) || mount.exitStatus() != QProcess::NormalExit ||
+        mount.exitCode() != 0) {
+        GTEST_SKIP() << "no small file system can be mounted here (needs root)";
+    }
+    struct Unmount {
+        QString at;
+        ~Unmount() { QProcess::execute("umount", {"-l", at}); }
+    } unmount{mountPoint};
+
+    const QByteArray ini =
+        "[KUGIDAMA-CONFIG]\r\ndigital=1\r\ndispinf=1\r\nkeep=1\r\n"
+        "[KUGIDAMA-FEVER]\r\nfevercount=2\r\nallcount=30\r\ndate=" +
+        DateText(QDate::currentDate()) + "\r\n";
+    const QByteArray history = QByteArray(kHitLine).repeated(2);
+    WriteFile(mountPoint + "/KUGIDAMA.INI", ini);
+    WriteFile(mountPoint + "/KUGIDAMA.DAT", history);
+    {
+        // Whatever room is left goes to a filler.
+        QFile filler(mountPoint + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+
+    Saver saver(mountPoint, 1);
+    QThread::msleep(3000);
+    ASSERT_TRUE(saver.Running());
+    saver.Terminate();
+    ASSERT_TRUE(saver.WaitForEnd());
+    const QByteArray complaints = Complaints(saver);
+    EXPECT_TRUE(complaints.contains("KUGIDAMA.INI に書き込めません")) << complaints.toStdString();
+    EXPECT_TRUE(complaints.contains(std::strerror(ENOSPC))) << complaints.toStdString();
+    EXPECT_FALSE(complaints.contains("ロックできません")) << complaints.toStdString();
+    EXPECT_EQ(ReadFile(mountPoint + "/KUGIDAMA.INI"), ini);
+    EXPECT_EQ(ReadFile(mountPoint + "/KUGIDAMA.DAT"), history);
 }
 
 }  // namespace
