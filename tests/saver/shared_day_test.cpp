@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "shell/ini_text.h"
+#include "tests/file_bytes.h"
 
 namespace kugidama {
 namespace {
@@ -34,16 +35,8 @@ QByteArray DateText(const QDate& day) {
     return QLocale::system().toString(day, QLocale::ShortFormat).toUtf8();
 }
 
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
+using testing::ReadFile;
+using testing::WriteFile;
 
 // The day's files in a folder of the test's own.
 class DataFolder {

@@ -12,20 +12,13 @@
 #include <QTemporaryDir>
 
 #include "shell/ini_text.h"
+#include "tests/file_bytes.h"
 
 namespace kugidama {
 namespace {
 
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
+using testing::ReadFile;
+using testing::WriteFile;
 
 TEST(SaverStartSignal, SignalWaitingAtTheStartLosesNothingOfTheDay) {
     QTemporaryDir dataDir;
