@@ -15,4 +15,26 @@ QSize ScreenSize() {
     return screen ? screen->size() : QSize();
 }
 
+bool SmallerThanItsMonitor(const QRect& onScreen) {
+    // Monitors in the screen's own pixels, as the window system gives the window's place.
+    const auto inPixels = [](const QScreen* screen) {
+        const QRect geometry = screen->geometry();
+        const qreal ratio = screen->devicePixelRatio();
+        return QRect(QPoint(qRound(geometry.x() * ratio), qRound(geometry.y() * ratio)),
+                     QSize(qRound(geometry.width() * ratio), qRound(geometry.height() * ratio)));
+    };
+    const QScreen* standsOn = QGuiApplication::primaryScreen();
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (inPixels(screen).contains(onScreen.center())) {
+            standsOn = screen;
+            break;
+        }
+    }
+    if (standsOn == nullptr) {
+        return false;
+    }
+    const QSize monitor = inPixels(standsOn).size();
+    return onScreen.width() < monitor.width() || onScreen.height() < monitor.height();
+}
+
 }  // namespace kugidama::platform
