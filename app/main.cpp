@@ -108,24 +108,22 @@ QString StartProblem() {
     if (QString problem = platform::EnsureFileDescriptorRoom(); !problem.isEmpty()) {
         return problem;
     }
+    if (Records().runMode == RunMode::rmSaver) {
+        // A screen saver talks to no desktop service; see KeepOffSessionBus.
+        platform::KeepOffSessionBus();
+        platform::KeepThreadStacksSmall();
+        // Before the application object, so that none of Qt's threads takes these signals, and
+        // before the display is asked for, which may not answer.
+        if (QString problem = platform::HoldTerminationSignals(); !problem.isEmpty()) {
+            return problem;
+        }
+    }
     if (platform::UsesXDisplay()) {
         if (QString problem = platform::XDisplayProblem(); !problem.isEmpty()) {
             return problem;
         }
     }
-    if (QString problem = platform::DataDirectoryProblem(); !problem.isEmpty()) {
-        return problem;
-    }
-    if (Records().runMode == RunMode::rmSaver) {
-        // A screen saver talks to no desktop service; see KeepOffSessionBus.
-        platform::KeepOffSessionBus();
-        platform::KeepThreadStacksSmall();
-        // Before the application object, so that none of Qt's threads takes these signals.
-        if (QString problem = platform::HoldTerminationSignals(); !problem.isEmpty()) {
-            return problem;
-        }
-    }
-    return {};
+    return platform::DataDirectoryProblem();
 }
 
 int RunEntrySequence(int& argc, char** argv, const std::string& programName) {
