@@ -24,14 +24,16 @@ bool SmallerThanItsMonitor(const QRect& onScreen) {
                      QSize(qRound(geometry.width() * ratio), qRound(geometry.height() * ratio)));
     };
     const QScreen* standsOn = QGuiApplication::primaryScreen();
-    for (const QScreen* screen : QGuiApplication::screens()) {
+    if (standsOn == nullptr) {
+        return false;
+    }
+    // The monitors of the primary's desktop, where the host's windows stand; another X screen
+    // counts its pixels from its own corner.
+    for (const QScreen* screen : standsOn->virtualSiblings()) {
         if (inPixels(screen).contains(onScreen.center())) {
             standsOn = screen;
             break;
         }
-    }
-    if (standsOn == nullptr) {
-        return false;
     }
     const QSize monitor = inPixels(standsOn).size();
     return onScreen.width() < monitor.width() || onScreen.height() < monitor.height();
