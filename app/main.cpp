@@ -12,9 +12,15 @@
 #include <QWidget>
 
 #include "art/art_pictures.h"
+#include "platform/data_directory.h"
 #include "platform/error_box.h"
+#include "platform/file_descriptor_room.h"
 #include "platform/file_size_limit.h"
+#include "platform/session_bus_avoidance.h"
 #include "platform/termination_request.h"
+#include "platform/thread_stacks.h"
+#include "platform/window_manager_messages.h"
+#include "platform/x_display_check.h"
 #include "saver/saver_window.h"
 #include "setup/set_form.h"
 #include "shell/password_box.h"
@@ -36,6 +42,8 @@ std::unique_ptr<TSSaver> CreateSaverWindow() {
     // this point, Qt's locale and file statics that the save reads among them.
     options.dayRead = [] { std::atexit(SaveRunOnExit); };
     if (Records().hostMode) {
+        // The host's window is no window manager's business, nor is the saver's inside it.
+        platform::HoldBackWindowManagerStateMessages();
         // The host holds the screen and the input: a box would stand unseen and unanswerable.
         options.reportError = [](const QString& text) { platform::WriteErrorLine(text); };
     }
@@ -103,15 +111,40 @@ int RunSaver(QApplication& app) {
 #endif
 }
 
-int RunEntrySequence(int& argc, char** argv) {
+// What must hold before the application object is made, each one checked in turn; the reason
+// the program cannot start, or empty. Qt would otherwise abort (no display) or hang (too few
+// descriptors), and neither ends with a word to the viewer.
+QString StartProblem() {
+    if (QString problem = platform::EnsureFileDescriptorRoom(); !problem.isEmpty()) {
+        return problem;
+    }
+    if (Records().runMode == RunMode::rmSaver) {
+        // A screen saver talks to no desktop service; see KeepOffSessionBus.
+        platform::KeepOffSessionBus();
+        platform::KeepThreadStacksSmall();
+        // Before the application object, so that none of Qt's threads takes these signals, and
+        // before the display is asked for, which may not answer.
+        if (QString problem = platform::HoldTerminationSignals(); !problem.isEmpty()) {
+            return problem;
+        }
+    }
+    if (platform::UsesXDisplay()) {
+        if (QString problem = platform::XDisplayProblem(); !problem.isEmpty()) {
+            return problem;
+        }
+    }
+    return platform::DataDirectoryProblem();
+}
+
+int RunEntrySequence(int& argc, char** argv, const std::string& programName) {
     // Preview draws nothing and ends at once; it does not even need a display connection.
     if (Records().runMode == RunMode::rmPreview) {
         return 0;
     }
 
-    if (Records().runMode == RunMode::rmSaver) {
-        // Before the application object, so that none of Qt's threads takes these signals.
-        platform::HoldTerminationSignals();
+    if (const QString problem = StartProblem(); !problem.isEmpty()) {
+        std::fprintf(stderr, "%s: %s\n", programName.c_str(), problem.toLocal8Bit().constData());
+        return 1;
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(StartedProgramTitle());
@@ -170,7 +203,7 @@ int main(int argc, char* argv[]) {
         kugidama::ShellShutdown();
         return 1;
     }
-    const int status = kugidama::RunEntrySequence(argc, argv);
+    const int status = kugidama::RunEntrySequence(argc, argv, programName);
     kugidama::ShellShutdown();
     return status;
 }

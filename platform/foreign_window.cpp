@@ -33,6 +33,9 @@ ForeignWindowWatch::ForeignWindowWatch(WId id, std::function<void(QSize)> resize
     if (IsWindow(window) && GetClientRect(window, &rect)) {
         exists_ = true;
         size_ = QSize(rect.right - rect.left, rect.bottom - rect.top);
+        POINT origin{0, 0};
+        ClientToScreen(window, &origin);
+        screenPosition_ = QPoint(origin.x, origin.y);
     }
 #elif defined(KUGIDAMA_HAVE_XCB)
     xcb_connection_t* connection = XConnection();
@@ -57,6 +60,12 @@ ForeignWindowWatch::ForeignWindowWatch(WId id, std::function<void(QSize)> resize
     }
     exists_ = true;
     size_ = QSize(geometry->width, geometry->height);
+    xcb_translate_coordinates_reply_t* onRoot = xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, window, geometry->root, 0, 0), nullptr);
+    if (onRoot != nullptr) {
+        screenPosition_ = QPoint(onRoot->dst_x, onRoot->dst_y);
+        std::free(onRoot);
+    }
     std::free(geometry);
     QCoreApplication::instance()->installNativeEventFilter(this);
 #else

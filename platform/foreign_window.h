@@ -6,6 +6,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QObject>
+#include <QPoint>
 #include <QSize>
 #include <QWindow>
 #include <functional>
@@ -26,6 +27,9 @@ class ForeignWindowWatch : public QObject, public QAbstractNativeEventFilter {
     // Whether the window existed when the watch began, and its inner size then (empty when not).
     bool Exists() const { return exists_; }
     QSize Size() const { return size_; }
+    // Where the window's inside stood on the screen when the watch began, in the root window's
+    // pixels.
+    QPoint ScreenPosition() const { return screenPosition_; }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
@@ -36,6 +40,7 @@ class ForeignWindowWatch : public QObject, public QAbstractNativeEventFilter {
     bool exists_ = false;
     bool gone_ = false;
     QSize size_;
+    QPoint screenPosition_;
 };
 
 }  // namespace kugidama::platform

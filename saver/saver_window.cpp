@@ -30,6 +30,7 @@
 #include "platform/foreign_window.h"
 #include "platform/screen_metrics.h"
 #include "platform/server_filled_window.h"
+#include "platform/termination_request.h"
 #include "records/reel_themes.h"
 #include "saver/day_text.h"
 #include "saver/display_fit.h"
@@ -198,6 +199,8 @@ QSize TSSaver::PlaceWindow() {
         if (!parentSize.isEmpty()) {
             setGeometry(QRect(QPoint(0, 0), parentSize));
         }
+        preview_ = hostOwnsInput_ && platform::SmallerThanItsMonitor(
+                                         QRect(parentWatch_->ScreenPosition(), parentSize));
         return parentSize;
     }
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -224,6 +227,10 @@ void TSSaver::Timer0Timer() {
         return;
     }
     initialised_ = true;
+    if (!preview_) {
+        // From here on the close saves the day's files; the signal watch waits for it.
+        platform::MarkDayDataHeld();
+    }
     Settings& settings = records_.settings;
 
     engine_.HomeOrigin = HomeOriginFor(screenWidth_, screenHeight_);
@@ -554,13 +561,14 @@ QStringList TSSaver::EndAndSave() {
     // writing its empty list would throw the day away.
     // Other savers and the settings dialog may have saved since this run started: the close adds
     // this run's part to what they stored.
+    // A preview is no part of the day: its close leaves the day's files as they are.
     QStringList errors;
-    if (initialised_) {
+    if (initialised_ && !preview_) {
         errors = SaveRunAtClose(IniPath(), historyPath_, runStart_, records_.settings,
                                 records_.hitHistory, Now().date(),
                                 records_.settings.dispinf && !settingsUnread_, !historyUnread_);
     }
-    if (historyUnread_ && records_.hitHistory.count > 0) {
+    if (historyUnread_ && records_.hitHistory.count > 0 && !preview_) {
         // The file holds lines this run could not read; replacing it would lose them.
         errors
             << QStringLiteral(

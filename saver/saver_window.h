@@ -110,6 +110,9 @@ class TSSaver : public QWidget, private EngineCallouts {
     bool ParentMissing() const { return parentMissing_; }
     // Whether a screen-saver host owns the input, so that none of it ends the run here.
     bool HostOwnsInput() const { return hostOwnsInput_; }
+    // Whether the run plays in a host's window smaller than the monitor it stands on: a settings
+    // dialog's preview, which plays but is no part of the day, so its close saves nothing.
+    bool Preview() const { return preview_; }
 
     // For inspection by the program's tests and tools.
     const EngineState& Engine() const { return engine_; }
@@ -270,6 +273,7 @@ class TSSaver : public QWidget, private EngineCallouts {
     std::unique_ptr<platform::ForeignWindowWatch> parentWatch_;
     bool parentMissing_ = false;
     bool hostOwnsInput_ = false;
+    bool preview_ = false;
     bool ending_ = false;
     // Holds the information panel, never shown, while the picture is scaled: the panel is then
     // drawn into the scaled picture instead of standing unscaled over it.

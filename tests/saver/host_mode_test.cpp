@@ -2,13 +2,19 @@
 // a window the test makes itself (as xscreensaver, mate-screensaver and xsecurelock do), ended by
 // the host's signal or by the end of that window, always with the day's files saved; a preview-
 // sized window shows the whole display; full screen covers every monitor.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPoint>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -140,11 +146,12 @@ class XServer {
     }
 
     // A mapped grey window on screen 0, as a host makes one for its saver.
-    xcb_window_t MakeWindow(int width, int height) {
+    xcb_window_t MakeWindow(int width, int height, QPoint at = QPoint(30, 20)) {
         xcb_screen_t* screen = Screen(0);
         const xcb_window_t window = xcb_generate_id(connection_);
         const std::uint32_t values[] = {kParentGrey, 1};  // background, override-redirect
-        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, screen->root, 30, 20,
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, screen->root,
+                          static_cast<std::int16_t>(at.x()), static_cast<std::int16_t>(at.y()),
                           static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                           XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
@@ -154,6 +161,38 @@ class XServer {
             xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
         std::free(sync);
         return window;
+    }
+
+    // From now on the messages sent to screen 0's root window reach the test, as they reach a
+    // host that watches the root window.
+    void WatchRootWindow() {
+        const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection_, Screen(0)->root, XCB_CW_EVENT_MASK, &mask);
+        Sync();
+    }
+
+    // How many _NET_WM_STATE client messages came since the last call.
+    int WindowStateMessages() {
+        Sync();
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, 13, "_NET_WM_STATE"), nullptr);
+        const xcb_atom_t state = atom != nullptr ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(atom);
+        int count = 0;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE &&
+                reinterpret_cast<xcb_client_message_event_t*>(event)->type == state) {
+                ++count;
+            }
+            std::free(event);
+        }
+        return count;
+    }
+
+    void Sync() {
+        xcb_get_input_focus_reply_t* sync =
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
+        std::free(sync);
     }
 
     void DestroyWindow(xcb_window_t window) {
@@ -291,8 +330,25 @@ class SaverProgram {
         }
     }
 
+    void SetVariable(const QString& name, const QString& value) {
+        environment_.insert(name, value);
+    }
+    void RemoveVariable(const QString& name) { environment_.remove(name); }
+    // Run in the child before the program starts (e.g. to lower a limit).
+    void Prepare(std::function<void()> prepare) { prepare_ = std::move(prepare); }
+    qint64 Pid() const { return process_.processId(); }
+    int ExitCode() const { return process_.exitCode(); }
+    QProcess::ExitStatus ExitStatus() const { return process_.exitStatus(); }
+    QByteArray DataFile(const QString& name) const {
+        QFile file(dir_.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
     bool Start(const QStringList& arguments) {
         process_.setProcessEnvironment(environment_);
+        if (prepare_) {
+            process_.setChildProcessModifier(prepare_);
+        }
         // Into a file: a pipe is only read while the test waits on the process.
         process_.setStandardErrorFile(dir_.filePath("stderr.txt"));
         process_.start(KUGIDAMA_PROGRAM, arguments);
@@ -303,10 +359,10 @@ class SaverProgram {
 
     // Waits for the end; a process that does not end hangs its host, so the wait is generous
     // only to stay clear of a busy machine's delays. Gives how long it took.
-    std::optional<qint64> WaitForEnd() {
+    std::optional<qint64> WaitForEnd(int limitMs = 15000) {
         QElapsedTimer waited;
         waited.start();
-        if (!process_.waitForFinished(15000)) {
+        if (!process_.waitForFinished(limitMs)) {
             return std::nullopt;
         }
         return waited.elapsed();
@@ -335,6 +391,7 @@ class SaverProgram {
     QTemporaryDir dir_;
     QProcessEnvironment environment_;
     QProcess process_;
+    std::function<void()> prepare_;
 };
 
 bool Installed(const char* program) {
@@ -389,7 +446,12 @@ TEST_F(HostModeOnXServer, EachModeEndsOnTheFirstSignalWithTheDaySaved) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.host);
         const bool inWindow = c.argumentId != Id::kNone || c.variable.has_value();
-        const xcb_window_t parent = inWindow ? x.MakeWindow(640, 400) : 0;
+        // A host's window covers its monitor (a smaller one is a preview, which saves nothing);
+        // the window of /s may be any size.
+        const bool hostsWindow = inWindow && c.arguments.value(0) != "/s";
+        const xcb_window_t parent = !inWindow     ? 0
+                                    : hostsWindow ? x.MakeWindow(1024, 768, QPoint(0, 0))
+                                                  : x.MakeWindow(640, 400);
         const auto idText = [parent](Id id) {
             return id == Id::kHex ? Hex(parent) : QString::number(parent);
         };
@@ -437,7 +499,9 @@ TEST_F(HostModeOnXServer, EndsWithTheHostsWindow) {
     ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
     for (const char* mode : {"--window-id", "/s"}) {
         SCOPED_TRACE(mode);
-        const xcb_window_t parent = x.MakeWindow(640, 400);
+        // The host's window covers its monitor, so that the run counts and saves.
+        const xcb_window_t parent =
+            QString(mode) == "/s" ? x.MakeWindow(640, 400) : x.MakeWindow(1024, 768, QPoint(0, 0));
         SaverProgram saver(x.Display());
         ASSERT_TRUE(
             saver.Start({mode, QString(mode) == "/s" ? QString::number(parent) : Hex(parent)}));
@@ -627,6 +691,314 @@ TEST_F(HostModeOnXServer, FullScreenCoversEveryMonitor) {
     ASSERT_TRUE(saver.WaitForEnd()) << "moving on the second monitor did not end the saver";
     EXPECT_TRUE(saver.EndedCleanly()) << saver.ErrorOutput().constData();
     EXPECT_TRUE(saver.SavedTheDay());
+}
+
+// A host's window smaller than the monitor it stands on is a settings dialog's preview: the saver
+// plays there but leaves the day's files as they were, not even making one that was missing. A
+// host's window that covers its monitor counts as the day's run, and so does /s in any window.
+TEST_F(HostModeOnXServer, APreviewPlaysAndWritesNothing) {
+    XServer x({"-screen", "0", "1024x768x24"});
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    enum class Named { kArgument, kVariable, kWindowsSwitch };
+    const struct {
+        const char* host;
+        QSize window;
+        QPoint at;
+        Named named;
+        bool saves;
+    } cases[] = {
+        {"xscreensaver-settings' preview", {695, 390}, {300, 200}, Named::kArgument, false},
+        {"mate-screensaver-preferences' preview", {480, 300}, {10, 10}, Named::kVariable, false},
+        {"a preview as wide as the monitor", {1024, 300}, {0, 0}, Named::kVariable, false},
+        {"xscreensaver full screen", {1024, 768}, {0, 0}, Named::kArgument, true},
+        {"mate-screensaver full screen", {1024, 768}, {0, 0}, Named::kVariable, true},
+        {"/s in a small window", {480, 300}, {10, 10}, Named::kWindowsSwitch, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.host);
+        const xcb_window_t parent = x.MakeWindow(c.window.width(), c.window.height(), c.at);
+        SaverProgram saver(x.Display());
+        const QByteArray iniBefore = saver.DataFile("KUGIDAMA.INI");
+        QStringList arguments;
+        switch (c.named) {
+            case Named::kArgument:
+                arguments = {"--window-id", Hex(parent)};
+                break;
+            case Named::kVariable:
+                saver.SetWindowVariable(Hex(parent));
+                arguments = {"-root"};
+                break;
+            case Named::kWindowsSwitch:
+                arguments = {"/s", QString::number(parent)};
+                break;
+        }
+        ASSERT_TRUE(saver.Start(arguments));
+        // The display is drawn: the start-up has read the day's files and the run plays.
+        ASSERT_TRUE(WaitForDisplay(x, saver, parent));
+        ASSERT_TRUE(saver.Running()) << saver.ErrorOutput().constData();
+        QThread::msleep(300);  // a few ticks of play
+        saver.Signal(SIGTERM);
+        ASSERT_TRUE(saver.WaitForEnd()) << "the saver lived on after the signal";
+        EXPECT_TRUE(saver.EndedCleanly()) << saver.ErrorOutput().constData();
+        if (c.saves) {
+            EXPECT_TRUE(saver.SavedTheDay());
+        } else {
+            EXPECT_EQ(saver.DataFile("KUGIDAMA.INI"), iniBefore);
+            EXPECT_EQ(saver.DataFile("KUGIDAMA.DAT"), "<missing>");
+        }
+        x.DestroyWindow(parent);
+    }
+}
+
+// Inside a host's window no window manager is asked anything: a host that watches the root window
+// (as xsecurelock does) sees no _NET_WM_STATE message from the saver. Full screen the saver asks
+// the window manager to keep it on top and full screen, so the watch itself is seen to work.
+TEST_F(HostModeOnXServer, InAHostsWindowNoWindowManagerMessageIsSent) {
+    XServer x({"-screen", "0", "1024x768x24"});
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    x.WatchRootWindow();
+    const struct {
+        const char* how;
+        bool hostsWindow;
+        bool variable;
+        QSize window;
+    } cases[] = {
+        {"--window-id, preview", true, false, {480, 300}},
+        {"XSCREENSAVER_WINDOW, full screen", true, true, {1024, 768}},
+        {"/s full screen", false, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const xcb_window_t parent =
+            c.hostsWindow ? x.MakeWindow(c.window.width(), c.window.height(), QPoint(0, 0)) : 0;
+        x.WindowStateMessages();  // whatever came before
+        SaverProgram saver(x.Display());
+        QStringList arguments{"/s"};
+        if (c.hostsWindow && c.variable) {
+            saver.SetWindowVariable(Hex(parent));
+            arguments = {"--root"};
+        } else if (c.hostsWindow) {
+            arguments = {"--window-id", Hex(parent)};
+        }
+        ASSERT_TRUE(saver.Start(arguments));
+        ASSERT_TRUE(WaitForDisplay(x, saver, c.hostsWindow ? parent : x.Screen(0)->root));
+        ASSERT_TRUE(saver.Running()) << saver.ErrorOutput().constData();
+        saver.Signal(SIGTERM);
+        ASSERT_TRUE(saver.WaitForEnd());
+        const int messages = x.WindowStateMessages();
+        if (c.hostsWindow) {
+            EXPECT_EQ(messages, 0);
+        } else {
+            EXPECT_GT(messages, 0);
+        }
+        if (parent != 0) {
+            x.DestroyWindow(parent);
+        }
+    }
+}
+
+// An "X server" that takes the connection and never answers, as a hung one does.
+class SilentXServer {
+  public:
+    SilentXServer() {
+        for (int number = 173; number < 400 && display_.isEmpty(); ++number) {
+            const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<std::uint16_t>(6000 + number));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                ::listen(listener, 8) == 0) {
+                listener_ = listener;
+                display_ = QString("127.0.0.1:%1").arg(number);
+            } else {
+                ::close(listener);
+            }
+        }
+    }
+    ~SilentXServer() {
+        if (listener_ >= 0) {
+            ::close(listener_);
+        }
+    }
+    const QString& Display() const { return display_; }
+
+  private:
+    int listener_ = -1;
+    QString display_;
+};
+
+// However the start-up is stuck, the host's signal ends the saver within a second (and a generous
+// margin for a busy machine): in an X server that never answers, where the address space is
+// limited (Qt's threads could not start), where file descriptors are few (Qt waited for an X reply
+// it could not take). Where the saver cannot start at all it says so and fails instead.
+TEST_F(HostModeOnXServer, TheSignalEndsTheSaverWhereverItIsStuck) {
+    XServer x({"-screen", "0", "1024x768x24"});
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    SilentXServer silent;
+    ASSERT_FALSE(silent.Display().isEmpty()) << "no port for the silent server";
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr bool kAddressSpaceLimitable = false;  // the sanitizer reserves terabytes
+#else
+    constexpr bool kAddressSpaceLimitable = true;
+#endif
+    const struct {
+        const char* how;
+        bool silentServer;
+        int resource;
+        rlim_t limit;
+        bool starts;  // runs until the signal; else ends by itself with status 1
+        const char* message;
+    } cases[] = {
+        {"silent X server", true, -1, 0, true, "the close did not come"},
+        {"address space 100000 kB", false, RLIMIT_AS, 100000 * 1024, true, ""},
+        {"8 file descriptors", false, RLIMIT_NOFILE, 8, false, "too few file descriptors"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        if (c.resource == RLIMIT_AS && !kAddressSpaceLimitable) {
+            continue;
+        }
+        const xcb_window_t parent = x.MakeWindow(1024, 768, QPoint(0, 0));
+        SaverProgram saver(c.silentServer ? silent.Display() : x.Display());
+        saver.RemoveVariable("DBUS_SESSION_BUS_ADDRESS");
+        if (c.resource >= 0) {
+            const int resource = c.resource;
+            const rlim_t limit = c.limit;
+            saver.Prepare([resource, limit] {
+                const rlimit low{limit, limit};
+                ::setrlimit(resource, &low);
+            });
+        }
+        ASSERT_TRUE(saver.Start({"--window-id", Hex(parent)}));
+        if (!c.starts) {
+            ASSERT_TRUE(saver.WaitForEnd());
+            EXPECT_EQ(saver.ExitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(saver.ExitCode(), 1);
+            EXPECT_TRUE(saver.ErrorOutput().contains(c.message)) << saver.ErrorOutput().constData();
+            x.DestroyWindow(parent);
+            continue;
+        }
+        if (c.silentServer) {
+            QThread::msleep(1500);  // well into the wait for the server
+        } else {
+            ASSERT_TRUE(WaitForDisplay(x, saver, parent));
+        }
+        ASSERT_TRUE(saver.Running()) << saver.ErrorOutput().constData();
+        saver.Signal(SIGTERM);
+        // Within a second of the signal; five, so that a busy machine never fails it.
+        const std::optional<qint64> took = saver.WaitForEnd(5000);
+        ASSERT_TRUE(took) << "the saver lived on after the signal";
+        RecordProperty(std::string(c.how) + " ms", static_cast<int>(*took));
+        EXPECT_TRUE(saver.EndedCleanly()) << saver.ErrorOutput().constData();
+        EXPECT_TRUE(saver.ErrorOutput().contains(c.message)) << saver.ErrorOutput().constData();
+        if (!c.silentServer) {
+            EXPECT_TRUE(saver.SavedTheDay());
+        }
+        x.DestroyWindow(parent);
+    }
+}
+
+// The unique names on the bus at `address` (":1.N"), as the bus itself lists them.
+std::optional<QStringList> BusConnections(const QString& address) {
+    QProcess send;
+    send.start("dbus-send", {"--bus=" + address, "--print-reply", "--dest=org.freedesktop.DBus",
+                             "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames"});
+    if (!send.waitForFinished(10000) || send.exitCode() != 0) {
+        return std::nullopt;
+    }
+    QStringList names;
+    for (const QByteArray& line : send.readAllStandardOutput().split('\n')) {
+        const qsizetype quote = line.indexOf("\":");
+        if (quote >= 0) {
+            names << QString::fromLatin1(line.mid(quote + 1, line.lastIndexOf('"') - quote - 1));
+        }
+    }
+    return names;
+}
+
+// Processes of a D-Bus daemon or launcher started for `display` (an autolaunched bus carries the
+// display it was made for).
+QList<qint64> BusProcessesFor(const QString& display) {
+    QList<qint64> found;
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isPid = false;
+        const qint64 pid = entry.toLongLong(&isPid);
+        if (!isPid) {
+            continue;
+        }
+        QFile comm(QString("/proc/%1/comm").arg(pid));
+        QFile environ(QString("/proc/%1/environ").arg(pid));
+        if (!comm.open(QIODevice::ReadOnly) || !environ.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        const QByteArray name = comm.readAll().trimmed();
+        if ((name == "dbus-daemon" || name == "dbus-launch") &&
+            environ.readAll().split('\0').contains("DISPLAY=" + display.toLatin1())) {
+            found << pid;
+        }
+    }
+    return found;
+}
+
+// A screen saver neither starts a session bus nor uses one: without a bus none is launched for it
+// (no dbus-launch or dbus-daemon is left behind for its display), and with one it never connects.
+// Either way it runs and saves as ever.
+TEST_F(HostModeOnXServer, NoSessionBusIsStartedOrUsed) {
+    if (!Installed("dbus-daemon") || !Installed("dbus-send")) {
+        GTEST_SKIP() << "dbus-daemon and dbus-send are needed to watch the bus";
+    }
+    XServer x({"-screen", "0", "1024x768x24"});
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    QTemporaryDir busDir;
+    ASSERT_TRUE(busDir.isValid());
+    const QString address = "unix:path=" + busDir.filePath("bus");
+    QProcess bus;
+    bus.setStandardErrorFile(QProcess::nullDevice());
+    bus.start("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--address=" + address});
+    ASSERT_TRUE(bus.waitForStarted(5000));
+    ASSERT_TRUE(WaitFor([&] { return BusConnections(address).has_value(); }, 10000))
+        << "the test's bus did not come up";
+
+    for (const bool withBus : {false, true}) {
+        SCOPED_TRACE(withBus ? "with a session bus" : "without a session bus");
+        const xcb_window_t parent = x.MakeWindow(1024, 768, QPoint(0, 0));
+        SaverProgram saver(x.Display());
+        if (withBus) {
+            saver.SetVariable("DBUS_SESSION_BUS_ADDRESS", address);
+        } else {
+            saver.RemoveVariable("DBUS_SESSION_BUS_ADDRESS");
+        }
+        saver.SetWindowVariable(Hex(parent));
+        ASSERT_TRUE(saver.Start({"--root"}));
+        ASSERT_TRUE(WaitForDisplay(x, saver, parent));
+        ASSERT_TRUE(saver.Running()) << saver.ErrorOutput().constData();
+        QThread::msleep(500);  // the panels have changed: Qt's accessibility has been asked
+        if (withBus) {
+            const std::optional<QStringList> names = BusConnections(address);
+            ASSERT_TRUE(names);
+            // Only dbus-send itself, and the bus's own name.
+            QStringList others;
+            for (const QString& name : *names) {
+                if (name.startsWith(':')) {
+                    others << name;
+                }
+            }
+            EXPECT_EQ(others.size(), 1) << others.join(' ').toStdString();
+        }
+        saver.Signal(SIGTERM);
+        ASSERT_TRUE(saver.WaitForEnd());
+        EXPECT_TRUE(saver.EndedCleanly()) << saver.ErrorOutput().constData();
+        EXPECT_TRUE(saver.SavedTheDay());
+        const QList<qint64> left = BusProcessesFor(x.Display());
+        EXPECT_TRUE(left.isEmpty()) << left.size() << " bus processes left for the display";
+        for (const qint64 pid : left) {
+            ::kill(static_cast<pid_t>(pid), SIGTERM);
+        }
+        x.DestroyWindow(parent);
+    }
+    bus.terminate();
+    bus.waitForFinished(5000);
 }
 
 }  // namespace
