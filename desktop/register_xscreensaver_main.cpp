@@ -1,4 +1,5 @@
-// kugidama-register-xscreensaver: puts the saver into the list of the user's ~/.xscreensaver, once.
+// kugidama-register-xscreensaver: puts the saver into the list of the user's ~/.xscreensaver, once,
+// and with --remove takes it out again.
 //
 // The file is replaced in one step (a new file beside it, renamed over it), so xscreensaver, which
 // rereads the file whenever it changes, never sees half of it and a failed write leaves the old
@@ -23,12 +24,19 @@ namespace {
 constexpr std::string_view kProgram = "kugidama-register-xscreensaver";
 constexpr std::string_view kHackCommand = "kugidama --root";
 constexpr std::string_view kUsage =
-    "usage: kugidama-register-xscreensaver [--file FILE]\n"
+    "usage: kugidama-register-xscreensaver [--remove] [--file FILE]\n"
     "\n"
     "Adds the line \"kugidama --root\" to the programs: list of ~/.xscreensaver (or FILE), so\n"
     "that xscreensaver and xscreensaver-settings offer the kugidama screen saver. Every other\n"
     "line of the file stays as it is; a file that lists kugidama already is left alone; a\n"
-    "missing file is created.\n";
+    "missing file is created. A copy of the file as it was is kept beside it, in\n"
+    "FILE.kugidama-before.\n"
+    "\n"
+    "  --remove   take kugidama out of the list again (run it before uninstalling kugidama):\n"
+    "             the file comes back byte for byte when nothing else changed it since it was\n"
+    "             added; otherwise only kugidama's lines go.\n";
+// Beside the file: the file as it was before the line was added.
+constexpr std::string_view kBeforeNoteSuffix = ".kugidama-before";
 
 class Failure {
   public:
@@ -82,17 +90,20 @@ std::string FileToWrite(const std::string& path) {
     return path;
 }
 
-void ReplaceFile(const std::string& path, const std::string& text) {
+// `modeFrom`: the file whose permissions the new file takes; without one (or when it is not
+// there) the file keeps its own, and a first file gets those a new file gets here.
+void ReplaceFile(const std::string& path, const std::string& text,
+                 const std::string& modeFrom = {}) {
     const std::string target = FileToWrite(path);
     std::string temporary = target + ".kugidama-XXXXXX";
     const int fd = mkstemp(temporary.data());
     if (fd < 0) {
         throw Failure(SystemError("cannot write beside", target));
     }
-    // The new file takes the old one's permissions; a first file those a new file gets here.
     struct stat old {};
     mode_t mode = 0;
-    if (stat(target.c_str(), &old) == 0) {
+    if ((!modeFrom.empty() && stat(modeFrom.c_str(), &old) == 0) ||
+        stat(target.c_str(), &old) == 0) {
         mode = old.st_mode & 07777;
     } else {
         const mode_t mask = umask(0);
@@ -121,6 +132,31 @@ void ReplaceFile(const std::string& path, const std::string& text) {
     }
 }
 
+void RemoveFile(const std::string& path) {
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) {
+        throw Failure(SystemError("cannot remove", path));
+    }
+}
+
+// The note of the file before the line was added lies beside the file it is about (the link's
+// target, for a link), and is as private as that file.
+std::string BeforeNotePath(const std::string& path) {
+    return FileToWrite(path) + std::string(kBeforeNoteSuffix);
+}
+
+// Writes the note first and then the file; when the file cannot be written, the note goes again.
+void ReplaceKeepingBefore(const std::string& path, const std::string& text,
+                          const kugidama::XscreensaverBefore& before) {
+    const std::string note = BeforeNotePath(path);
+    ReplaceFile(note, kugidama::XscreensaverBeforeNote(before), FileToWrite(path));
+    try {
+        ReplaceFile(path, text);
+    } catch (const Failure&) {
+        unlink(note.c_str());
+        throw;
+    }
+}
+
 std::string DefaultFile() {
     const char* home = std::getenv("HOME");
     if (home == nullptr || *home == '\0') {
@@ -133,26 +169,10 @@ std::string DefaultFile() {
     return path + ".xscreensaver";
 }
 
-int Run(int argc, char** argv) {
-    std::optional<std::string> file;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
-            return 0;
-        }
-        if (arg == "--file" && i + 1 < argc) {
-            file = argv[++i];
-            continue;
-        }
-        std::cerr << kProgram << ": unknown argument \"" << arg << "\"\n\n" << kUsage;
-        return 2;
-    }
-    const std::string path = file ? *file : DefaultFile();
-
+int Register(const std::string& path) {
     const std::optional<std::string> old = ReadFile(path);
     if (!old) {
-        ReplaceFile(path, kugidama::NewXscreensaverConfig(kHackCommand));
+        ReplaceKeepingBefore(path, kugidama::NewXscreensaverConfig(kHackCommand), {false, {}});
         std::cout << "Created " << path << " listing \"" << kHackCommand
                   << "\".\nxscreensaver adds its own screen savers after it when it starts.\n";
         return 0;
@@ -161,9 +181,11 @@ int Run(int argc, char** argv) {
         kugidama::RegisterInXscreensaverConfig(*old, kHackCommand);
     switch (result.listing) {
         case kugidama::XscreensaverListing::kAdded:
-            ReplaceFile(path, result.text);
+            ReplaceKeepingBefore(path, result.text, {true, *old});
             std::cout << "Added \"" << kHackCommand << "\" to the list in " << path
-                      << ".\nxscreensaver-settings now offers it; choose it there.\n";
+                      << ".\nxscreensaver-settings now offers it; choose it there.\n"
+                         "Before uninstalling kugidama, take it out again with "
+                         "kugidama-register-xscreensaver --remove.\n";
             break;
         case kugidama::XscreensaverListing::kListed:
             std::cout << "kugidama is already in the list in " << path << "; nothing changed.\n";
@@ -175,6 +197,79 @@ int Run(int argc, char** argv) {
             break;
     }
     return 0;
+}
+
+int Remove(const std::string& path) {
+    const std::optional<std::string> current = ReadFile(path);
+    if (!current) {
+        std::cout << "There is no " << path << "; nothing to remove.\n";
+        return 0;
+    }
+    const std::string notePath = BeforeNotePath(path);
+    const std::optional<std::string> note = ReadFile(notePath);
+    std::optional<kugidama::XscreensaverBefore> before;
+    if (note) {
+        before = kugidama::ParseXscreensaverBeforeNote(*note);
+        if (!before) {
+            std::cerr << kProgram << ": " << notePath
+                      << " is not a copy this command kept; it is left alone.\n";
+        }
+    }
+    const kugidama::XscreensaverUnregistration result =
+        kugidama::UnregisterFromXscreensaverConfig(*current, before, kHackCommand);
+    switch (result.removal) {
+        case kugidama::XscreensaverRemoval::kNotListed:
+            std::cout << "kugidama is not in the list in " << path << "; nothing changed.\n";
+            return 0;
+        case kugidama::XscreensaverRemoval::kTangled:
+            throw Failure("kugidama's entry in the list in " + path +
+                          " shares its lines with other entries; nothing changed. Take it out "
+                          "by hand in xscreensaver-settings or an editor");
+        case kugidama::XscreensaverRemoval::kRestored:
+            if (result.fileExists) {
+                ReplaceFile(path, result.text);
+                std::cout << "Took \"" << kHackCommand << "\" out of " << path
+                          << ": the file is back as it was before it was added.\n";
+            } else {
+                RemoveFile(FileToWrite(path));
+                std::cout << "Removed " << path
+                          << ", which kugidama-register-xscreensaver had created.\n";
+            }
+            break;
+        case kugidama::XscreensaverRemoval::kLinesRemoved:
+            ReplaceFile(path, result.text);
+            std::cout << "Took \"" << kHackCommand << "\" out of the list in " << path
+                      << "; every other line stays as it is.\n";
+            break;
+    }
+    if (before) {
+        RemoveFile(notePath);
+    }
+    return 0;
+}
+
+int Run(int argc, char** argv) {
+    std::optional<std::string> file;
+    bool remove = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (arg == "--file" && i + 1 < argc) {
+            file = argv[++i];
+            continue;
+        }
+        if (arg == "--remove") {
+            remove = true;
+            continue;
+        }
+        std::cerr << kProgram << ": unknown argument \"" << arg << "\"\n\n" << kUsage;
+        return 2;
+    }
+    const std::string path = file ? *file : DefaultFile();
+    return remove ? Remove(path) : Register(path);
 }
 
 }  // namespace

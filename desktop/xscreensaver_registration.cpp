@@ -233,6 +233,153 @@ std::string Join(const std::vector<std::string>& lines, bool endsWithLineEnd) {
     return text;
 }
 
+// The lines of one entry joined as xscreensaver joins them (the backslash before each line end
+// dropped), with where each line's bytes start in the joined text.
+struct JoinedEntry {
+    std::string raw;
+    std::vector<std::size_t> lineStart;  // by line, counted from the entry's first
+    std::vector<std::size_t> lineOf;     // by byte of `raw`: the line in the file
+};
+
+JoinedEntry JoinEntry(const std::vector<FileLine>& lines, std::size_t first, std::size_t last) {
+    JoinedEntry entry;
+    for (std::size_t i = first; i <= last; ++i) {
+        std::string_view part = lines[i].bytes;
+        if (ContinuesOnNextLine(lines[i], i == first)) {
+            part.remove_suffix(1);
+        }
+        entry.lineStart.push_back(entry.raw.size());
+        entry.raw += part;
+        entry.lineOf.insert(entry.lineOf.end(), part.size(), i);
+    }
+    return entry;
+}
+
+// Where one entry of the saver lies in the joined text: from its first visible byte to the end
+// of the "\n" that ends it (or of its last visible byte when none does).
+struct HackSpan {
+    std::size_t begin;
+    std::size_t end;
+};
+
+std::optional<HackSpan> FindSaverEntry(const JoinedEntry& entry, std::string_view name) {
+    const std::size_t colon = entry.raw.find(':');
+    if (colon == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::string& raw = entry.raw;
+    auto check = [&](std::size_t begin, std::size_t textEnd,
+                     std::size_t end) -> std::optional<HackSpan> {
+        const std::string text = Unescape(raw.substr(begin, textEnd - begin));
+        const HackLine hack = ParseHackLine(text);
+        if (hack.command.empty() || ProgramName(hack.command) != name) {
+            return std::nullopt;
+        }
+        while (begin < textEnd && IsBlank(raw[begin])) {
+            ++begin;
+        }
+        if (end == textEnd) {
+            while (end > begin && IsBlank(raw[end - 1])) {
+                --end;
+            }
+        }
+        return HackSpan{begin, end};
+    };
+    std::size_t begin = colon + 1;
+    std::size_t i = begin;
+    while (i < raw.size()) {
+        if (raw[i] != '\\' || i + 1 >= raw.size()) {
+            ++i;
+            continue;
+        }
+        if (raw[i + 1] == 'n') {
+            if (const auto span = check(begin, i, i + 2)) {
+                return span;
+            }
+            begin = i + 2;
+        }
+        i += 2;
+    }
+    return check(begin, raw.size(), raw.size());
+}
+
+struct OutLine {
+    std::string bytes;
+    bool ended;
+};
+
+std::string JoinOutLines(const std::vector<OutLine>& lines) {
+    std::string text;
+    for (const OutLine& line : lines) {
+        text += line.bytes;
+        if (line.ended) {
+            text += '\n';
+        }
+    }
+    return text;
+}
+
+enum class CutResult { kCut, kNone, kTangled };
+
+// Takes the first entry of the saver out of `text`'s list. An entry on lines of its own loses
+// those lines; one that shares its line with others is cut out of that line.
+CutResult CutOneSaverEntry(std::string& text, std::string_view name) {
+    const std::vector<FileLine> lines = SplitLines(text);
+    const std::optional<ProgramsEntry> programs = FindProgramsEntry(lines);
+    if (!programs) {
+        return CutResult::kNone;
+    }
+    const JoinedEntry entry = JoinEntry(lines, programs->first, programs->last);
+    const std::optional<HackSpan> span = FindSaverEntry(entry, name);
+    if (!span || span->begin >= span->end) {
+        return CutResult::kNone;
+    }
+    const std::size_t firstLine = entry.lineOf[span->begin];
+    const std::size_t lastLine = entry.lineOf[span->end - 1];
+    auto blank = [&entry](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            if (!IsBlank(entry.raw[i])) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const std::size_t lineBegin = entry.lineStart[firstLine - programs->first];
+    const std::size_t lineEnd = lastLine == programs->last
+                                    ? entry.raw.size()
+                                    : entry.lineStart[lastLine + 1 - programs->first];
+
+    std::vector<OutLine> out;
+    for (const FileLine& line : lines) {
+        out.push_back({std::string(line.bytes), line.ended});
+    }
+    if (blank(lineBegin, span->begin) && blank(span->end, lineEnd)) {
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(firstLine),
+                  out.begin() + static_cast<std::ptrdiff_t>(lastLine) + 1);
+        // The list ended with the saver: the line before it now ends the list, and must not
+        // carry it on into whatever follows.
+        const bool endedTheList =
+            lastLine == programs->last && !ContinuesOnNextLine(lines[lastLine], false);
+        if (endedTheList && firstLine > programs->first &&
+            ContinuesOnNextLine(lines[firstLine - 1], firstLine - 1 == programs->first)) {
+            out[firstLine - 1].bytes.pop_back();
+            out[firstLine - 1].ended = true;
+        }
+    } else if (firstLine == lastLine) {
+        std::string& line = out[firstLine].bytes;
+        line.erase(span->begin - lineBegin, span->end - span->begin);
+    } else {
+        return CutResult::kTangled;
+    }
+    text = JoinOutLines(out);
+    return CutResult::kCut;
+}
+
+constexpr std::string_view kNoteHeader =
+    "kugidama-register-xscreensaver: the file before kugidama was added\n";
+constexpr std::string_view kNoteAbsent = "file: absent\n";
+constexpr std::string_view kNotePresent = "file: present\n";
+
 }  // namespace
 
 XscreensaverRegistration RegisterInXscreensaverConfig(std::string_view config,
@@ -306,6 +453,75 @@ std::string NewXscreensaverConfig(std::string_view command) {
         "one.\n\n";
     text += ProgramsBlock(command);
     return text;
+}
+
+}  // namespace kugidama
+
+namespace kugidama {
+
+std::string XscreensaverBeforeNote(const XscreensaverBefore& before) {
+    std::string note(kNoteHeader);
+    if (!before.existed) {
+        note += kNoteAbsent;
+        return note;
+    }
+    note += kNotePresent;
+    note += before.text;
+    return note;
+}
+
+std::optional<XscreensaverBefore> ParseXscreensaverBeforeNote(std::string_view note) {
+    if (!note.starts_with(kNoteHeader)) {
+        return std::nullopt;
+    }
+    note.remove_prefix(kNoteHeader.size());
+    if (note == kNoteAbsent) {
+        return XscreensaverBefore{false, {}};
+    }
+    if (note.starts_with(kNotePresent)) {
+        note.remove_prefix(kNotePresent.size());
+        return XscreensaverBefore{true, std::string(note)};
+    }
+    return std::nullopt;
+}
+
+XscreensaverUnregistration UnregisterFromXscreensaverConfig(
+    std::string_view config, const std::optional<XscreensaverBefore>& before,
+    std::string_view command) {
+    if (before) {
+        // Adding is a function of the file before it, so the file is untouched since then
+        // exactly when adding to `before` makes it again.
+        bool untouched = false;
+        if (!before->existed) {
+            untouched = config == NewXscreensaverConfig(command);
+        } else {
+            const XscreensaverRegistration made =
+                RegisterInXscreensaverConfig(before->text, command);
+            untouched = made.listing == XscreensaverListing::kAdded && made.text == config;
+        }
+        if (untouched) {
+            return {XscreensaverRemoval::kRestored, before->existed, before->text};
+        }
+    }
+
+    const std::string_view name = ProgramName(command);
+    std::string text(config);
+    bool cut = false;
+    // Each round takes one entry and so at least one byte: the loop ends.
+    while (true) {
+        const CutResult result = CutOneSaverEntry(text, name);
+        if (result == CutResult::kTangled) {
+            return {XscreensaverRemoval::kTangled, true, std::string(config)};
+        }
+        if (result == CutResult::kNone) {
+            break;
+        }
+        cut = true;
+    }
+    if (!cut) {
+        return {XscreensaverRemoval::kNotListed, true, std::string(config)};
+    }
+    return {XscreensaverRemoval::kLinesRemoved, true, text};
 }
 
 }  // namespace kugidama

@@ -6,6 +6,7 @@
 // `selected:` index of a chosen hack keeps pointing at it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,5 +33,39 @@ XscreensaverRegistration RegisterInXscreensaverConfig(std::string_view config,
 
 // The contents of a new ~/.xscreensaver that lists the saver.
 std::string NewXscreensaverConfig(std::string_view command);
+
+// Taking the saver out of the list again, so that a machine without the saver does not show
+// "not installed" in its place.
+enum class XscreensaverRemoval {
+    kRestored,      // the file is what it was before the saver was added: `text`, or no file
+    kLinesRemoved,  // the saver's entries are gone from the list; every other byte stays
+    kNotListed,     // the list names no saver; the text is unchanged
+    kTangled        // an entry of the saver shares its lines with others in a way that cannot be
+                    // cut without touching them; the text is unchanged
+};
+
+// The file as it was before the saver was added: kept when the line is added, so that taking it
+// out again gives back the very same bytes when nothing else changed the file meanwhile.
+struct XscreensaverBefore {
+    bool existed;      // false: there was no file, the command made it
+    std::string text;  // the whole file when it existed
+};
+
+// The note kept beside the file, and the note read back (nothing when it is no such note).
+std::string XscreensaverBeforeNote(const XscreensaverBefore& before);
+std::optional<XscreensaverBefore> ParseXscreensaverBeforeNote(std::string_view note);
+
+struct XscreensaverUnregistration {
+    XscreensaverRemoval removal;
+    bool fileExists;   // false only for kRestored to a state without a file
+    std::string text;  // the file's new contents when it exists
+};
+
+// Takes every entry of the saver (switched on or off) out of the list in `config`. With `before`
+// and a file that is exactly what adding the saver to `before` made, `before` comes back whole;
+// otherwise only the saver's lines go and the user's later edits stay.
+XscreensaverUnregistration UnregisterFromXscreensaverConfig(
+    std::string_view config, const std::optional<XscreensaverBefore>& before,
+    std::string_view command);
 
 }  // namespace kugidama

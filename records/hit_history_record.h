@@ -1,5 +1,5 @@
-// The day's big-hit lines, oldest first. Each line is kept as the Shift-JIS bytes it is stored
-// with in the history file; only the list box decodes them for display.
+// The day's big-hit lines, oldest first. Each line is kept as the Shift-JIS (code page 932) bytes
+// it is stored with in the history file; only the list box decodes them for display.
 #pragma once
 
 #include <array>

@@ -13,7 +13,7 @@
 
 namespace kugidama {
 
-// The Shift-JIS characters the big-hit list names symbols with.
+// The Shift-JIS (code page 932) characters the big-hit list names symbols with.
 constexpr std::uint16_t ShiftJisCircledNumber(int n) {  // ① .. ⑳ follow one by one
     return static_cast<std::uint16_t>(0x8740 + (n - 1));
 }

@@ -1,6 +1,7 @@
 // The day's big-hit list: how one line is built, and how the lines travel through the history
-// file from one saver run to the next. Lines are Shift-JIS bytes from the moment they are built;
-// only the list box decodes them, so the file always gets back exactly what it gave.
+// file from one saver run to the next. Lines are Shift-JIS (code page 932) bytes from the moment
+// they are built; only the list box decodes them, so the file always gets back exactly what it
+// gave.
 #pragma once
 
 #include <QByteArray>

@@ -1,10 +1,10 @@
 #include "saver/wave_player_loader.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
 
+#include "saver/sound_module_place.h"
 #include "shell/program_error.h"
 
 #ifdef KUGIDAMA_SOUND_MODULE
@@ -40,19 +40,13 @@ class UnloadablePlayer final : public SoundPlayer {
 }  // namespace
 
 std::unique_ptr<SoundPlayer> MakeWavePlayer() {
-    // Beside the program in the build tree; in an installed tree, where the install put it
-    // relative to the program, so that the tree may move as a whole. Only these two folders: a
-    // library path or the working folder has no say in which code plays the sound.
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    return MakeWavePlayerFrom(
-        {programFolder, QDir::cleanPath(programFolder + QLatin1Char('/') +
-                                        QStringLiteral(KUGIDAMA_SOUND_MODULE_FROM_PROGRAM))});
+    return MakeWavePlayerFrom(SoundModuleFolders());
 }
 
 std::unique_ptr<SoundPlayer> MakeWavePlayerFrom(const QStringList& folders) {
-    QString reason = QStringLiteral("%1 がありません").arg(QStringLiteral(KUGIDAMA_SOUND_MODULE));
+    QString reason = QStringLiteral("%1 がありません").arg(SoundModuleName());
     for (const QString& folder : folders) {
-        const QString path = folder + QLatin1Char('/') + QStringLiteral(KUGIDAMA_SOUND_MODULE);
+        const QString path = folder + QLatin1Char('/') + SoundModuleName();
         if (!QFileInfo::exists(path)) {
             continue;
         }

@@ -15,7 +15,8 @@ namespace kugidama {
 // (ProgramError, naming the file and the reason), so the run goes on without that sound.
 std::unique_ptr<SoundPlayer> MakeWavePlayer();
 
-// The same, with the module looked for in `folders` in order, each an absolute path.
+// The same, with the module looked for in `folders` in order, each an absolute path
+// (SoundModuleFolders() for the saver's own).
 std::unique_ptr<SoundPlayer> MakeWavePlayerFrom(const QStringList& folders);
 
 }  // namespace kugidama

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the checkout (committed or not) and checks it with lintian; any
-# lintian error fails. The package and the build log stay in build-package/.
+# Builds the Debian packages from the checkout (committed or not): kugidama, and kugidama-sound with
+# the sound player and Qt Multimedia behind it, and checks both with lintian; any lintian error
+# fails. The packages and the build log stay in build-package/.
 # Usage: scripts/build-debian-package.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-packages.sh
+# Only what the package build needs (debian/control's Build-Depends), not the development and
+# test tools.
+scripts/install-packages.sh --build-depends
 
 out="$PWD/build-package"
 version=$(dpkg-parsechangelog -l debian/changelog -S Version)
@@ -14,8 +17,7 @@ version=$(dpkg-parsechangelog -l debian/changelog -S Version)
 source="$out/kugidama-$version"
 rm -rf "$source"
 mkdir -p "$source"
-rm -f "$out"/kugidama_*.deb "$out"/kugidama-dbgsym_*.deb "$out"/kugidama_*.changes \
-    "$out"/kugidama_*.buildinfo
+rm -f "$out"/*.deb "$out"/kugidama_*.changes "$out"/kugidama_*.buildinfo
 
 # The checkout's own files, without build folders or anything else .gitignore leaves out.
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
@@ -34,16 +36,16 @@ if command -v ccache >/dev/null 2>&1; then
 fi
 export DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-parallel=${KUGIDAMA_JOBS:-$(nproc)}}"
 
-echo "== building the Debian package (log: build-package/build.log)"
+echo "== building the Debian packages (log: build-package/build.log)"
 if ! (cd "$source" && dpkg-buildpackage -us -uc -b) >"$out/build.log" 2>&1; then
     tail -n 60 "$out/build.log"
-    echo "FAILED: the Debian package did not build" >&2
+    echo "FAILED: the Debian packages did not build" >&2
     exit 1
 fi
 changes=$(ls "$out"/kugidama_"$version"_*.changes)
 ls -1 "$out"/*.deb
 
 echo "== lintian"
-# Everything lintian says is shown; only errors fail.
+# Everything lintian says about each package is shown; only errors fail.
 lintian --fail-on error --info --display-level '>=pedantic' "$changes"
-echo "the Debian package built and lintian found no errors"
+echo "the Debian packages built and lintian found no errors"

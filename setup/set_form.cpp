@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <utility>
 
 #include <QColor>
 #include <QFont>
@@ -21,6 +22,7 @@
 #include "engine/machine_types.h"
 #include "platform/error_box.h"
 #include "records/reel_themes.h"
+#include "saver/sound_module_place.h"
 #include "shell/data_files.h"
 #include "shell/day_counters.h"
 #include "shell/settings_file.h"
@@ -78,7 +80,13 @@ const QString kNoExitMethodMessage = QStringLiteral("終了方法は必ず１つ
 }  // namespace
 
 TSetForm::TSetForm(Settings& settings, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TSetForm>()), settings_(settings) {
+    : TSetForm(settings, SoundModuleFolders(), parent) {}
+
+TSetForm::TSetForm(Settings& settings, QStringList soundModuleFolders, QWidget* parent)
+    : QWidget(parent),
+      ui(std::make_unique<Ui::TSetForm>()),
+      settings_(settings),
+      soundModuleFolders_(std::move(soundModuleFolders)) {
     ui->setupUi(this);
     // A dialog frame: a close button, nothing to minimise, maximise or resize.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -185,15 +193,19 @@ void TSetForm::SettingsToControls() {
         ui->SoundReach->setEnabled(true);
     }
 
+    // Without its player the saver plays no sound, whatever files there are; the dialog says
+    // why, as the package that brings the player is only recommended.
+    const bool playerInstalled = SoundPlayerInstalled(soundModuleFolders_);
+    ui->SoundModuleLabel->setVisible(!playerInstalled);
     ReachSoundReady = false;
     FeverSoundReady = false;
-    if (SoundFilePresent(ReachSoundPath())) {
+    if (playerInstalled && SoundFilePresent(ReachSoundPath())) {
         ReachSoundReady = true;
     } else {
         ui->SoundReach->setChecked(false);
         ui->SoundReach->setEnabled(false);
     }
-    if (SoundFilePresent(FeverSoundPath())) {
+    if (playerInstalled && SoundFilePresent(FeverSoundPath())) {
         FeverSoundReady = true;
     } else {
         ui->SoundFever->setChecked(false);

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include <QStringList>
 #include <QWidget>
 
 #include "records/settings_record.h"
@@ -22,6 +23,9 @@ class TSetForm : public QWidget {
     // Loads the settings from the data directory into `settings` and shows them. The dialog
     // edits `settings` in place on OK and Apply; the caller keeps it alive longer than the dialog.
     explicit TSetForm(Settings& settings, QWidget* parent = nullptr);
+    // The same, with the saver's sound module looked for in `soundModuleFolders` instead of
+    // where the saver looks for it.
+    TSetForm(Settings& settings, QStringList soundModuleFolders, QWidget* parent = nullptr);
     ~TSetForm() override;
 
     void SettingsToControls();
@@ -47,7 +51,8 @@ class TSetForm : public QWidget {
     // A double click on the program's icon on the version page uncovers the hidden machine
     // type X.
     void Image1DblClick();
-    // Enables the two sound options with the sound box, but never a sound whose file is missing.
+    // Enables the two sound options with the sound box, but never a sound whose file is missing,
+    // nor any sound when the sound part (the kugidama-sound package) is not installed.
     void SoundClick();
     // Enables the keep box only with the big-hit list on: only the list shows what it keeps.
     void CheckListClick();
@@ -58,8 +63,10 @@ class TSetForm : public QWidget {
 
     std::unique_ptr<Ui::TSetForm> ui;
     Settings& settings_;
-    // Here these only say whether the sound's file is present: the dialog offers a sound only
-    // when the saver would be able to play it.
+    // Where the saver finds its sound player.
+    QStringList soundModuleFolders_;
+    // Here these only say whether the sound's file and the player are present: the dialog
+    // offers a sound only when the saver would be able to play it.
     bool ReachSoundReady = false;
     bool FeverSoundReady = false;
 };

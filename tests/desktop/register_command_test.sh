@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The registration command on real files: what it leaves on disk when it adds, when it has
-# nothing to do, and when it cannot write.
+# nothing to do, when it cannot write, and what --remove leaves.
 # Usage: register_command_test.sh PATH-TO-kugidama-register-xscreensaver
 set -euo pipefail
 work=$(mktemp -d "${TMPDIR:-/tmp}/kugidama-register.XXXXXX")
@@ -58,6 +58,71 @@ status=0
 status=0
 "$command" --no-such-option 2>/dev/null || status=$?
 [ "$status" = 2 ] || fail "an unknown argument gives status $status"
+
+# --remove after adding, nothing else in between: the very bytes come back, and the copy kept
+# beside the file goes.
+remove_dir="$work/remove"
+mkdir "$remove_dir"
+while IFS='|' read -r name contents; do
+    file="$remove_dir/$name"
+    printf '%b' "$contents" >"$file"
+    chmod 640 "$file"
+    cp -p "$file" "$work/before"
+    "$command" --file "$file" >/dev/null || fail "$name: adding"
+    [ -e "$file.kugidama-before" ] || fail "$name: no copy kept beside the file"
+    [ "$(stat -c %a "$file.kugidama-before")" = 640 ] ||
+        fail "$name: the kept copy's mode $(stat -c %a "$file.kugidama-before")"
+    "$command" --remove --file "$file" >"$work/out" || fail "$name: removing"
+    cmp -s "$file" "$work/before" || fail "$name: not the same bytes after --remove"
+    [ "$(stat -c %a "$file")" = 640 ] || fail "$name: mode not kept"
+    [ ! -e "$file.kugidama-before" ] || fail "$name: the kept copy stays"
+    grep -q 'back as it was' "$work/out" || fail "$name: says $(cat "$work/out")"
+done <<'CASES'
+xscreensaver-made|mode:\t\tone\nselected:\t1\n\nprograms:\t\t\t\t\t\t\t\t      \\\n\t\t\t\tmaze --root\t\t\t\t    \\n\\\n\n\npointerHysteresis:\t10\n
+no-list|mode: random\ntimeout: 0:10:00
+list-on-one-line|programs: qix --root\n
+empty|
+CASES
+
+# A file the command made goes again.
+home="$work/home-made"
+mkdir "$home"
+HOME=$home "$command" >/dev/null || fail "making a file"
+HOME=$home "$command" --remove >"$work/out" || fail "removing a made file"
+[ -z "$(ls -A "$home")" ] || fail "left in the home folder: $(ls -A "$home")"
+grep -q 'had created' "$work/out" || fail "made file: says $(cat "$work/out")"
+
+# Edited after adding (here by hand; xscreensaver-settings rewrites it likewise): the edits stay,
+# only the saver's line goes.
+file="$remove_dir/edited"
+printf 'programs: \\\n  maze --root \\n\\\n\n' >"$file"
+"$command" --file "$file" >/dev/null || fail "edited: adding"
+sed -i 's/^programs:/lock: True\n&/' "$file"
+"$command" --remove --file "$file" >"$work/out" || fail "edited: removing"
+cmp -s "$file" <(printf 'lock: True\nprograms: \\\n  maze --root \\n\\\n\n') ||
+    fail "edited: the file is now $(cat -A "$file")"
+[ ! -e "$file.kugidama-before" ] || fail "edited: the kept copy stays"
+grep -q 'every other line stays' "$work/out" || fail "edited: says $(cat "$work/out")"
+
+# Through a link: the link stays, its target comes back.
+printf 'mode: one\n' >"$work/dotfiles-2"
+ln -s dotfiles-2 "$work/linked-2"
+"$command" --file "$work/linked-2" >/dev/null || fail "link: adding"
+"$command" --remove --file "$work/linked-2" >/dev/null || fail "link: removing"
+[ -L "$work/linked-2" ] || fail "link: replaced by a file"
+[ "$(cat "$work/dotfiles-2")" = "mode: one" ] || fail "link: target is $(cat "$work/dotfiles-2")"
+
+# Nothing listed, or no file at all: it says so and changes nothing, status 0.
+file="$remove_dir/not-listed"
+printf 'programs: \\\n  maze --root \\n\\\n\n' >"$file"
+cp -p "$file" "$work/before"
+"$command" --remove --file "$file" >"$work/out" || fail "not listed: status"
+grep -q 'not in the list' "$work/out" || fail "not listed: says $(cat "$work/out")"
+cmp -s "$file" "$work/before" || fail "not listed: the file changed"
+[ "$(ls "$remove_dir" | grep -c not-listed)" = 1 ] || fail "not listed: files left beside it"
+"$command" --remove --file "$remove_dir/nothing-here" >"$work/out" || fail "no file: status"
+grep -q 'There is no' "$work/out" || fail "no file: says $(cat "$work/out")"
+[ ! -e "$remove_dir/nothing-here" ] || fail "no file: one was made"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "registration command: all checks passed"

@@ -31,6 +31,7 @@
 #include "art/art_pictures.h"
 #include "records/reel_themes.h"
 #include "records/settings_record.h"
+#include "saver/sound_module_place.h"
 #include "shell/data_files.h"
 #include "shell/settings_file.h"
 
@@ -120,6 +121,16 @@ class SetFormTest : public ::testing::Test {
 
     TSetForm& Open() {
         form_ = std::make_unique<TSetForm>(settings_);
+        return Shown();
+    }
+
+    // With the saver's sound module looked for in `soundModuleFolders` only.
+    TSetForm& Open(const QStringList& soundModuleFolders) {
+        form_ = std::make_unique<TSetForm>(settings_, soundModuleFolders);
+        return Shown();
+    }
+
+    TSetForm& Shown() {
         form_->show();
         form_->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
@@ -387,6 +398,55 @@ TEST_F(SetFormTest, SoundBoxesFollowTheSoundFilesThatArePresent) {
         EXPECT_EQ(stored.sound, c.soundBox.checked);
         EXPECT_EQ(stored.soundreach, c.reachBox.checked);
         EXPECT_EQ(stored.soundfever, c.feverBox.checked);
+    }
+}
+
+// The player comes in a package of its own: without it no sound is offered, whatever files there
+// are, and the page says why.
+TEST_F(SetFormTest, SoundsAreOfferedOnlyWithTheSoundModule) {
+    if (SoundModuleName().isEmpty()) {
+        GTEST_SKIP() << "the player is linked into the program here";
+    }
+    QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+    struct Case {
+        const char* name;
+        QStringList folders;
+        Files files;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"module beside the program, both files", SoundModuleFolders(), Files::Both, true},
+        {"module in a later folder",
+         {empty.path(), QCoreApplication::applicationDirPath()},
+         Files::Both,
+         true},
+        {"no module, both files", {empty.path()}, Files::Both, false},
+        {"no module, no files", {empty.path()}, Files::None, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        qputenv("KUGIDAMA_DIR", dir.path().toUtf8());
+        PutSoundFiles(c.files);
+        WriteIni({{"sound", "1"}, {"soundreach", "1"}, {"soundfever", "1"}});
+        Open(c.folders);
+        TurnTo(2);
+        for (const char* box : {"Sound", "SoundReach", "SoundFever"}) {
+            EXPECT_EQ(Checked(box), c.offered) << box;
+            EXPECT_EQ(Enabled(box), c.offered) << box;
+        }
+        const auto* reason = Find<QLabel>("SoundModuleLabel");
+        EXPECT_EQ(reason->isVisible(), !c.offered);
+        EXPECT_TRUE(reason->text().contains(QStringLiteral("kugidama-sound")));
+        EXPECT_TRUE(reason->text().contains(QStringLiteral("インストールされていません")));
+        // The reason stands beside the options it is about, whole and clear of them.
+        EXPECT_LE(reason->sizeHint().width(), reason->width());
+        EXPECT_LE(reason->sizeHint().height(), reason->height());
+        for (const char* box : {"Sound", "SoundReach", "SoundFever", "CheckList"}) {
+            EXPECT_FALSE(Find<QWidget>(box)->geometry().intersects(reason->geometry())) << box;
+        }
     }
 }
 
