@@ -15,6 +15,19 @@ const std::string kLast = "\t\t\t\tkugidama --root\t\t\t\t    \\n";
 const std::string kMore = kLast + "\\";
 const std::string kHeader = "programs:\t\t\t\t\t\t\t\t      \\";
 
+// A file as xscreensaver writes it: the list ends with a blank line, the chosen hack by index.
+const std::string kWrittenByXscreensaver =
+    "# XScreenSaver Preferences File\n"
+    "mode:\t\tone\n"
+    "selected:\t1\n"
+    "\n" +
+    kHeader +
+    "\n\t\t\t\tmaze --root\t\t\t\t    \\n\\\n"
+    "-\t\t\t\tnoseguy --root\t\t\t\t    \\n\\\n"
+    "\n"
+    "\n"
+    "pointerHysteresis:\t10\n";
+
 struct AddCase {
     const char* name;
     std::string before;
@@ -25,17 +38,7 @@ struct AddCase {
 // on to the new line.
 TEST(XscreensaverRegistration, AddsTheLineAtTheEndOfTheList) {
     const std::vector<AddCase> cases = {
-        {"as xscreensaver writes it: ends with a blank line",
-         "# XScreenSaver Preferences File\n"
-         "mode:\t\tone\n"
-         "selected:\t1\n"
-         "\n" +
-             kHeader +
-             "\n\t\t\t\tmaze --root\t\t\t\t    \\n\\\n"
-             "-\t\t\t\tnoseguy --root\t\t\t\t    \\n\\\n"
-             "\n"
-             "\n"
-             "pointerHysteresis:\t10\n",
+        {"as xscreensaver writes it: ends with a blank line", kWrittenByXscreensaver,
          "# XScreenSaver Preferences File\n"
          "mode:\t\tone\n"
          "selected:\t1\n"
@@ -121,19 +124,6 @@ TEST(XscreensaverRegistration, NewFileListsOnlyTheSaver) {
     }
     EXPECT_EQ(RegisterInXscreensaverConfig(text, kCommand).listing, XscreensaverListing::kListed);
 }
-
-// A file as xscreensaver writes it: the list ends with a blank line, the chosen hack by index.
-const std::string kWrittenByXscreensaver =
-    "# XScreenSaver Preferences File\n"
-    "mode:\t\tone\n"
-    "selected:\t1\n"
-    "\n" +
-    kHeader +
-    "\n\t\t\t\tmaze --root\t\t\t\t    \\n\\\n"
-    "-\t\t\t\tnoseguy --root\t\t\t\t    \\n\\\n"
-    "\n"
-    "\n"
-    "pointerHysteresis:\t10\n";
 
 // What the command keeps beside the file, read back as the command reads it.
 std::optional<XscreensaverBefore> KeptNote(const XscreensaverBefore& before) {
