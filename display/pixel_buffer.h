@@ -44,8 +44,6 @@ class PixelBuffer {
     Pixel PixelAt(int x, int y) const noexcept;
 
     void Fill(Pixel colour) noexcept;
-    // Fills the part of the rectangle that lies inside the picture.
-    void FillRect(int left, int top, int width, int height, Pixel colour) noexcept;
 
     friend bool operator==(const PixelBuffer&, const PixelBuffer&) = default;
 

@@ -46,6 +46,14 @@ Pixel* TargetRow(Pixel* target, std::size_t bytesPerLine, int y) noexcept {
                                     std::size_t(y) * bytesPerLine);
 }
 
+// The display's picture into memory of kDisplayHeight rows of kDisplayWidth pixels, each row
+// `bytesPerLine` after the one before.
+void ComposeReels(const ReelStrip& strip, const ReelScene& scene, Pixel* target,
+                  std::size_t bytesPerLine) noexcept;
+ColumnSpan ComposeReelChanges(const ReelStrip& strip, const ReelScene& scene,
+                              const ReelScene& shown, Pixel* target,
+                              std::size_t bytesPerLine) noexcept;
+
 }  // namespace
 
 void ReelStrip::CopyFrom(const Pixel* source, int width, int height,
@@ -79,6 +87,8 @@ int BottomStripRow(std::int32_t reelPos) noexcept {
 void ComposeReels(const ReelStrip& strip, const ReelScene& scene, DisplayBuffer& buffer) noexcept {
     ComposeReels(strip, scene, buffer.pixels_.data(), buffer.pixels_.bytesPerLine());
 }
+
+namespace {
 
 void ComposeReels(const ReelStrip& strip, const ReelScene& scene, Pixel* target,
                   std::size_t bytesPerLine) noexcept {
@@ -129,6 +139,8 @@ void ComposeReels(const ReelStrip& strip, const ReelScene& scene, Pixel* target,
     }
     std::fill(Row(kDisplayHeight - 1), Row(kDisplayHeight - 1) + kDisplayWidth, kBlackPixel);
 }
+
+}  // namespace
 
 ColumnSpan ColumnSpan::United(ColumnSpan other) const noexcept {
     if (Empty()) {
@@ -189,6 +201,8 @@ ColumnSpan ComposeReelChanges(const ReelStrip& strip, const ReelScene& scene,
                               buffer.pixels_.bytesPerLine());
 }
 
+namespace {
+
 ColumnSpan ComposeReelChanges(const ReelStrip& strip, const ReelScene& scene,
                               const ReelScene& shown, Pixel* target,
                               std::size_t bytesPerLine) noexcept {
@@ -216,5 +230,7 @@ ColumnSpan ComposeReelChanges(const ReelStrip& strip, const ReelScene& scene,
     }
     return written;
 }
+
+}  // namespace
 
 }  // namespace kugidama

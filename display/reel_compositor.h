@@ -95,11 +95,6 @@ int BottomStripRow(std::int32_t reelPos) noexcept;
 // then the three reel windows, each showing strip rows BottomStripRow - 143 .. BottomStripRow
 // (wrapping round the strip) from its top row to its bottom row.
 void ComposeReels(const ReelStrip& strip, const ReelScene& scene, DisplayBuffer& buffer) noexcept;
-// The same into memory the caller keeps (e.g. shared with the display server): kDisplayHeight rows
-// of kDisplayWidth pixels, each row `bytesPerLine` (at least 4 x kDisplayWidth) after the one
-// before.
-void ComposeReels(const ReelStrip& strip, const ReelScene& scene, Pixel* target,
-                  std::size_t bytesPerLine) noexcept;
 
 // Turns a display that holds the picture of `shown` into the picture of `scene`, writing only what
 // differs: the windows of the reels that moved, or everything when the frame's colour changed.
@@ -107,9 +102,6 @@ void ComposeReels(const ReelStrip& strip, const ReelScene& scene, Pixel* target,
 // columns it wrote.
 ColumnSpan ComposeReelChanges(const ReelStrip& strip, const ReelScene& scene,
                               const ReelScene& shown, DisplayBuffer& buffer) noexcept;
-ColumnSpan ComposeReelChanges(const ReelStrip& strip, const ReelScene& scene,
-                              const ReelScene& shown, Pixel* target,
-                              std::size_t bytesPerLine) noexcept;
 
 // The columns whose pixels differ between the pictures of `shown` and `scene`: the windows of the
 // reels that moved, or all of them when the frame's colour changed.

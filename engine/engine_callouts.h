@@ -19,10 +19,11 @@ class EngineCallouts {
   public:
     virtual ~EngineCallouts() = default;
 
-    // Redraw the whole display buffer from state.ReelPos, state.KakuhenMode and
-    // state.DisplayPhase. Called after every tick that moved a reel (reel run, reach crawl, reach
-    // actions; rkAllRoll once per reel it moves), on every tick of the result phase and at the end
-    // of every spin. Never draws on the window itself.
+    // The display now shows what state.ReelPos, state.KakuhenMode and state.DisplayPhase give:
+    // the front end brings its picture up to date (only what moved needs drawing). Called after
+    // every tick that moved a reel (reel run, reach crawl, reach actions; rkAllRoll once per reel
+    // it moves), on every tick of the result phase and at the end of every spin. Never draws on the
+    // window itself.
     virtual void ComposeReels(const EngineState& state) = 0;
 
     // Fill the window area the display currently covers (origin, kDisplayWidth x kDisplayHeight)
@@ -30,7 +31,7 @@ class EngineCallouts {
     // the display jumps to its home place, so that no picture is left behind at the old place.
     virtual void FillUnderDisplay(ScreenPoint origin) = 0;
 
-    // Fill the whole display buffer with black. Called during the big-hit flash, on the ticks
+    // The display shows black. Called during the big-hit flash, on the ticks
     // where the reels vanish, after that tick's ComposeReels.
     virtual void BlankDisplayBuffer() = 0;
 

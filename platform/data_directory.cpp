@@ -70,7 +70,7 @@ const BytesNamedDirectory& OpenByBytes(const QByteArray& bytes) {
 }  // namespace
 #endif
 
-QString WindowsDir() {
+QString DataDirectory() {
 #ifdef Q_OS_WIN
     wchar_t buffer[129] = {};
     const UINT length = GetWindowsDirectoryW(buffer, 129);
@@ -110,10 +110,6 @@ QString DataDirectoryProblem() {
     }
 #endif
     return {};
-}
-
-bool EnsureWindowsDir() {
-    return QDir().mkpath(WindowsDir());
 }
 
 }  // namespace kugidama::platform

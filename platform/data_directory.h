@@ -9,10 +9,7 @@
 
 namespace kugidama::platform {
 
-QString WindowsDir();
-
-// Creates the data directory if it does not exist yet; false when that is refused.
-bool EnsureWindowsDir();
+QString DataDirectory();
 
 // Why the data folder cannot be used at all (a KUGIDAMA_DIR that is not UTF-8 text and cannot be
 // opened or made), in one line; empty when it can.

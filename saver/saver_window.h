@@ -108,8 +108,6 @@ class TSSaver : public QWidget, private EngineCallouts {
     bool SaveAtProcessExit();
     // Whether the parent window named on the command line was not there; the run cannot start.
     bool ParentMissing() const { return parentMissing_; }
-    // Whether a screen-saver host owns the input, so that none of it ends the run here.
-    bool HostOwnsInput() const { return hostOwnsInput_; }
     // Whether the run plays in a host's window smaller than the monitor it stands on: a settings
     // dialog's preview, which plays but is no part of the day, so its close saves nothing.
     bool Preview() const { return preview_; }

@@ -9,7 +9,7 @@ namespace kugidama {
 
 namespace {
 QString InDataDirectory(const char* name) {
-    return QDir(platform::WindowsDir()).filePath(QString::fromLatin1(name));
+    return QDir(platform::DataDirectory()).filePath(QString::fromLatin1(name));
 }
 }  // namespace
 

@@ -37,7 +37,7 @@ class ScopedEnvironment {
     QByteArray old_;
 };
 
-TEST(WindowsDir, ChoosesTheFirstSetPlace) {
+TEST(DataDirectory, ChoosesTheFirstSetPlace) {
     const struct {
         const char* kugidamaDir;
         const char* xdgConfigHome;
@@ -52,14 +52,14 @@ TEST(WindowsDir, ChoosesTheFirstSetPlace) {
     for (const auto& c : cases) {
         ScopedEnvironment dir("KUGIDAMA_DIR", c.kugidamaDir);
         ScopedEnvironment xdg("XDG_CONFIG_HOME", c.xdgConfigHome);
-        EXPECT_EQ(WindowsDir(), c.expected) << (c.kugidamaDir ? c.kugidamaDir : "(unset)") << ' '
-                                            << (c.xdgConfigHome ? c.xdgConfigHome : "(unset)");
+        EXPECT_EQ(DataDirectory(), c.expected) << (c.kugidamaDir ? c.kugidamaDir : "(unset)") << ' '
+                                               << (c.xdgConfigHome ? c.xdgConfigHome : "(unset)");
     }
 }
 
 // A folder named by bytes that are not UTF-8 text (as a shell or a host may pass them) is that very
 // folder: the files land there, not in the folder the bytes' replacement characters would name.
-TEST(WindowsDir, ANameThatIsNotUtf8TextIsTakenByteForByte) {
+TEST(DataDirectory, ANameThatIsNotUtf8TextIsTakenByteForByte) {
     QTemporaryDir base;
     ASSERT_TRUE(base.isValid());
     const QByteArray root = QFile::encodeName(base.path());
@@ -81,7 +81,7 @@ TEST(WindowsDir, ANameThatIsNotUtf8TextIsTakenByteForByte) {
         ScopedEnvironment dir("KUGIDAMA_DIR", folder.constData());
         EXPECT_EQ(DataDirectoryProblem(), QString());
         // As the program writes its files: a name joined to the folder, replaced whole.
-        QSaveFile file(QDir(WindowsDir()).filePath(QStringLiteral("KUGIDAMA.INI")));
+        QSaveFile file(QDir(DataDirectory()).filePath(QStringLiteral("KUGIDAMA.INI")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << file.errorString().toStdString();
         file.write("[KUGIDAMA-CONFIG]\r\n");
         ASSERT_TRUE(file.commit()) << file.errorString().toStdString();
