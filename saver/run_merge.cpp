@@ -164,32 +164,25 @@ QStringList SaveRunAtClose(const QString& iniPath, const QString& historyPath,
         return errors;
     }
 
-    // The day the settings file holds before this close changes it. Only a run that stores the
-    // day's counters keeps the day there; without them no file tells the day of the history's
-    // lines.
+    // The day the settings file holds before this close changes it, taken from the text the
+    // update reads. Only a run that stores the day's counters keeps the day there; without them
+    // no file tells the day of the history's lines, and an unreadable file (reported by the
+    // update) tells none either.
     std::optional<StoredDay> storedDay;
     if (writeSettings) {
         try {
-            storedDay =
-                StoredDayOf(ReadIniFile(iniPath), start, now, closingDay, QLocale::system());
-        } catch (const ProgramError&) {
-            // Unreadable now: the settings write below reports it; the day is then not known.
-        }
-    }
-    if (storedDay == StoredDay::kLaterDay) {
-        // Another run has begun a later day on file; this run's day is over, and its counters and
-        // lines must not be carried into that day. Its settings are still written.
-        writeHistory = false;
-    }
-
-    if (writeSettings) {
-        try {
             UpdateLockedIniFile(*lock, iniPath, [&](IniText& text) {
+                storedDay = StoredDayOf(text, start, now, closingDay, QLocale::system());
                 MergeRunIntoSettings(text, start, now, closingDay, QLocale::system());
             });
         } catch (const ProgramError& error) {
             errors << QString::fromUtf8(error.what());
         }
+    }
+    if (storedDay == StoredDay::kLaterDay) {
+        // Another run has begun a later day on file; this run's day is over, and its counters and
+        // lines must not be carried into that day (its settings were still written above).
+        writeHistory = false;
     }
 
     if (writeHistory) {
