@@ -36,11 +36,17 @@ namespace {
 // entry sequence owns it.
 std::unique_ptr<TSSaver> CreateSaverWindow() {
     SaverOptions options;
-    // Qt ends the process with exit() when its connection to the X server breaks (the session
-    // ended, the server was killed); the run's day is saved on the way out all the same. The
-    // handler goes in only now: exit() runs it before the destructors of everything made before
-    // this point, Qt's locale and file statics that the save reads among them.
-    options.dayRead = [] { std::atexit(SaveRunOnExit); };
+    // From the run's day check on, its close saves the day's files:
+    // - the signal watch no longer ends a stuck run without its close;
+    // - Qt ends the process with exit() when its connection to the X server breaks (the session
+    //   ended, the server was killed), and the day is saved on the way out all the same. The
+    //   handler goes in only now: exit() runs it before the destructors of everything made before
+    //   this point, Qt's locale data that the day check has just used and the save reads again
+    //   among them.
+    options.dayRead = [] {
+        platform::MarkDayDataHeld();
+        std::atexit(SaveRunOnExit);
+    };
     if (Records().hostMode) {
         // The host's window is no window manager's business, nor is the saver's inside it.
         platform::HoldBackWindowManagerStateMessages();

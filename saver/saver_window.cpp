@@ -30,7 +30,6 @@
 #include "platform/foreign_window.h"
 #include "platform/screen_metrics.h"
 #include "platform/server_filled_window.h"
-#include "platform/termination_request.h"
 #include "records/reel_themes.h"
 #include "saver/day_text.h"
 #include "saver/display_fit.h"
@@ -227,10 +226,6 @@ void TSSaver::Timer0Timer() {
         return;
     }
     initialised_ = true;
-    if (!preview_) {
-        // From here on the close saves the day's files; the signal watch waits for it.
-        platform::MarkDayDataHeld();
-    }
     Settings& settings = records_.settings;
 
     engine_.HomeOrigin = HomeOriginFor(screenWidth_, screenHeight_);
@@ -243,6 +238,9 @@ void TSSaver::Timer0Timer() {
     }
     runStart_.settings = settings;
     runStart_.day = today;
+    if (options_.dayRead && !preview_) {
+        options_.dayRead();
+    }
 
     infpanel_->ShareOnesPictures();
     engine_.SessionSpins = 0;
@@ -292,9 +290,6 @@ void TSSaver::Timer0Timer() {
 
     timer0_.stop();
     timer1_.start();
-    if (options_.dayRead) {
-        options_.dayRead();
-    }
 }
 
 void TSSaver::SetUpDisplay() {

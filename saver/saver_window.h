@@ -56,8 +56,9 @@ struct SaverOptions {
     // The file that receives the times of the pictures (see FrameLog); KUGIDAMA_FRAME_LOG when
     // empty, and no file when that is empty too.
     QString frameLogPath;
-    // Called once, when the start-up tick has read the day's files: from then on the run has
-    // something to save. Nothing when empty.
+    // Called once by the start-up tick of a run that counts for the day (not a host's preview),
+    // right after its day check and before it reads the day's list: from then on its close saves
+    // the day's files. Nothing when empty.
     std::function<void()> dayRead;
 };
 
