@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "art/picture_tools.h"
-#include "records/reel_themes.h"
+#include "core/records/reel_themes.h"
 
 namespace kugidama {
 

@@ -19,7 +19,7 @@
 #include "art/art_drawings.h"
 #include "art/contact_sheet.h"
 #include "art/digit_strip_drawing.h"
-#include "records/reel_themes.h"
+#include "core/records/reel_themes.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <QString>
 
-#include "records/reel_themes.h"
+#include "core/records/reel_themes.h"
 
 namespace kugidama {
 

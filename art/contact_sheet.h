@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "records/reel_themes.h"
+#include "core/records/reel_themes.h"
 
 namespace kugidama {
 

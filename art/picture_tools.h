@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/reel_geometry.h"
+#include "core/records/reel_geometry.h"
 
 namespace kugidama {
 

@@ -10,13 +10,13 @@
 #include <memory>
 #include <string>
 
-#include "records/hit_history_record.h"
-#include "records/reel_themes.h"
-#include "records/settings_record.h"
-#include "saver/hit_history.h"
-#include "shell/ini_text.h"
-#include "shell/program_error.h"
-#include "shell/settings_file.h"
+#include "core/records/hit_history_record.h"
+#include "core/records/reel_themes.h"
+#include "core/records/settings_record.h"
+#include "core/storage/hit_history.h"
+#include "core/storage/ini_text.h"
+#include "core/records/program_error.h"
+#include "core/storage/settings_file.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <memory>
 
 #include "fuzz/fuzz_support.h"
-#include "records/hit_history_record.h"
-#include "records/settings_record.h"
-#include "saver/hit_history.h"
-#include "shell/program_error.h"
+#include "core/records/hit_history_record.h"
+#include "core/records/settings_record.h"
+#include "core/storage/hit_history.h"
+#include "core/records/program_error.h"
 
 namespace {
 

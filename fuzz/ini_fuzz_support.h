@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "shell/ini_text.h"
+#include "core/storage/ini_text.h"
 
 namespace kugidama::fuzz {
 

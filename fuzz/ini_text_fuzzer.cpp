@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fuzz/ini_fuzz_support.h"
-#include "shell/ini_text.h"
+#include "core/storage/ini_text.h"
 
 namespace kugidama::fuzz {
 namespace {

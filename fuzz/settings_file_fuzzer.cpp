@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "fuzz/ini_fuzz_support.h"
-#include "records/settings_record.h"
-#include "shell/ini_file.h"
-#include "shell/ini_text.h"
-#include "shell/program_error.h"
-#include "shell/settings_file.h"
-#include "shell/settings_keys.h"
+#include "core/records/settings_record.h"
+#include "core/storage/ini_file.h"
+#include "core/storage/ini_text.h"
+#include "core/records/program_error.h"
+#include "core/storage/settings_file.h"
+#include "core/storage/settings_keys.h"
 
 namespace kugidama::fuzz {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "display/reel_compositor.h"
+#include "core/display/reel_compositor.h"
 
 namespace kugidama {
 namespace {

@@ -2,11 +2,11 @@
 // that do nothing. Goal: a whole day of play (24 h of 20 ms ticks) well under 0.1 s on one core.
 #include <benchmark/benchmark.h>
 
-#include "engine/display_drift.h"
-#include "engine/engine_callouts.h"
-#include "engine/engine_state.h"
-#include "engine/random_generator.h"
-#include "engine/spin_sequencer.h"
+#include "core/engine/display_drift.h"
+#include "core/engine/engine_callouts.h"
+#include "core/engine/engine_state.h"
+#include "core/engine/random_generator.h"
+#include "core/engine/spin_sequencer.h"
 
 namespace kugidama {
 namespace {

@@ -3,9 +3,9 @@
 // /usr/bin/time -v build/kugidama-sim --stats --days 10 and --days 100).
 #include <benchmark/benchmark.h>
 
-#include "odds_sheet/exact_odds.h"
-#include "odds_sheet/odds_sheet_report.h"
-#include "odds_sheet/played_days.h"
+#include "tools/odds_sheet/exact_odds.h"
+#include "tools/odds_sheet/odds_sheet_report.h"
+#include "tools/odds_sheet/played_days.h"
 
 namespace kugidama {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "art/art_pictures.h"
-#include "records/reel_themes.h"
+#include "core/records/reel_themes.h"
 
 namespace kugidama {
 namespace {

@@ -8,8 +8,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
-#include "records/settings_record.h"
-#include "setup/set_form.h"
+#include "core/records/settings_record.h"
+#include "qt/setup/set_form.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

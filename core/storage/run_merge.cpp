@@ -1,0 +1,212 @@
+#include "core/storage/run_merge.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+#include "core/storage/day_text.h"
+#include "core/storage/hit_history.h"
+#include "core/storage/ini_file.h"
+#include "core/records/program_error.h"
+#include "core/storage/settings_file.h"
+#include "core/storage/settings_keys.h"
+
+namespace kugidama {
+
+namespace {
+
+std::int32_t AddClamped(std::int64_t a, std::int64_t b) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        a + b, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+// The record the text holds, read as a start-up reads it.
+Settings StoredSettings(const IniText& text) {
+    Settings stored;
+    if (text.ReadInteger(kConfigSection, "digital", 0) != 0) {
+        LoadSettings(stored, text);
+    } else {
+        DefaultSettings(stored);
+    }
+    return stored;
+}
+
+const SettingsKey& KeyFor(std::string_view name) {
+    return *std::find_if(kSettingsKeys.begin(), kSettingsKeys.end(),
+                         [name](const SettingsKey& key) { return key.key == name; });
+}
+
+bool NamesRunDay(const std::string& date, const RunStart& start, const Settings& now,
+                 const QLocale& locale) {
+    return date == now.date || DateTextNamesDay(date, start.day, locale);
+}
+
+// A run may close days after it started (a saver left running over a weekend); no later day is
+// looked for beyond this, as no date text could be told from one that far off anyway.
+constexpr int kLongestRunDays = 400;
+
+bool NamesDayAfterRunDay(const std::string& date, const RunStart& start, const QDate& closingDay,
+                         const QLocale& locale) {
+    const qint64 days = std::min<qint64>(start.day.daysTo(closingDay), kLongestRunDays);
+    for (qint64 later = 1; later <= days; ++later) {
+        if (DateTextNamesDay(date, start.day.addDays(later), locale)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+StoredDay StoredDayOf(const IniText& text, const RunStart& start, const Settings& now,
+                      const QDate& closingDay, const QLocale& locale) {
+    if (text.Bytes().empty()) {
+        return StoredDay::kNone;
+    }
+    const std::string date = StoredSettings(text).date;
+    if (NamesRunDay(date, start, now, locale)) {
+        return StoredDay::kRunDay;
+    }
+    if (NamesDayAfterRunDay(date, start, closingDay, locale)) {
+        return StoredDay::kLaterDay;
+    }
+    return StoredDay::kOtherDay;
+}
+
+void MergeRunIntoSettings(IniText& text, const RunStart& start, const Settings& now,
+                          const QDate& closingDay, const QLocale& locale) {
+    const StoredDay day = StoredDayOf(text, start, now, closingDay, locale);
+    if (day == StoredDay::kNone) {
+        // A file made from nothing holds every key, in the table's order.
+        SaveSettings(now, text);
+        return;
+    }
+    const Settings& before = start.settings;
+    // The settings: only what this run changed.
+    for (const SettingsKey& key : kSettingsKeys) {
+        if (key.section != kFeverSection && !SameSetting(now, before, key)) {
+            SaveSetting(now, key, text);
+        }
+    }
+    if (day == StoredDay::kLaterDay) {
+        return;
+    }
+
+    // The day: the run's own increments on top of what the file holds now.
+    const Settings stored = StoredSettings(text);
+    Settings merged = stored;
+    const bool sameDay = day == StoredDay::kRunDay;
+    if (!sameDay) {
+        // The file speaks of an earlier day; the run's day takes its place.
+        merged.kakustatus = now.kakustatus;
+        merged.fevercount = now.fevercount;
+        merged.hamaricount = now.hamaricount;
+        merged.allcount = now.allcount;
+        merged.date = now.date;
+    } else {
+        const std::int64_t hits = std::int64_t{now.fevercount} - before.fevercount;
+        const std::int64_t spins = std::int64_t{now.allcount} - before.allcount;
+        merged.allcount = AddClamped(stored.allcount, spins);
+        merged.fevercount = AddClamped(stored.fevercount, hits);
+        if (hits != 0) {
+            // The run's latest big hit decided the mode and restarted the count since the last
+            // hit; nothing the file holds is later than that for this run to know of.
+            merged.hamaricount = now.hamaricount;
+            merged.kakustatus = now.kakustatus;
+        } else {
+            merged.hamaricount =
+                AddClamped(stored.hamaricount, std::int64_t{now.hamaricount} - before.hamaricount);
+            if (now.kakustatus != before.kakustatus) {
+                merged.kakustatus = now.kakustatus;
+            }
+        }
+    }
+    // A new day is stored whole; on the same day only what changed is written.
+    for (const char* name : {"kakustatus", "fevercount", "hamaricount", "allcount", "date"}) {
+        const SettingsKey& key = KeyFor(name);
+        if (!sameDay || !SameSetting(merged, stored, key)) {
+            SaveSetting(merged, key, text);
+        }
+    }
+}
+
+HitHistory MergeRunIntoHistory(const HitHistory& base, const HitHistory& now,
+                               const RunStart& start) {
+    HitHistory merged = base;
+    for (int i = std::max(start.historyLinesRead, 0); i < now.count; ++i) {
+        if (!AddHitLine(merged, now.lines[static_cast<std::size_t>(i)])) {
+            break;  // the list is full
+        }
+    }
+    return merged;
+}
+
+QStringList SaveRunAtClose(const QString& iniPath, const QString& historyPath,
+                           const RunStart& start, const Settings& now, const HitHistory& history,
+                           const QDate& closingDay, bool writeSettings, bool writeHistory) {
+    QStringList errors;
+    if (!writeSettings && !writeHistory) {
+        return errors;
+    }
+    std::optional<IniFileLock> lock;
+    try {
+        lock.emplace(iniPath);
+    } catch (const ProgramError& error) {
+        errors << QString::fromUtf8(error.what());
+        if (writeHistory) {
+            errors << QStringLiteral("%1 に書き込めません: %2 をロックできません")
+                          .arg(QDir::toNativeSeparators(historyPath),
+                               QFileInfo(iniPath).fileName());
+        }
+        return errors;
+    }
+
+    // The day the settings file holds before this close changes it, taken from the text the
+    // update reads. Only a run that stores the day's counters keeps the day there; without them
+    // no file tells the day of the history's lines, and an unreadable file (reported by the
+    // update) tells none either.
+    std::optional<StoredDay> storedDay;
+    if (writeSettings) {
+        try {
+            UpdateLockedIniFile(*lock, iniPath, [&](IniText& text) {
+                storedDay = StoredDayOf(text, start, now, closingDay, QLocale::system());
+                MergeRunIntoSettings(text, start, now, closingDay, QLocale::system());
+            });
+        } catch (const ProgramError& error) {
+            errors << QString::fromUtf8(error.what());
+        }
+    }
+    if (storedDay == StoredDay::kLaterDay) {
+        // Another run has begun a later day on file; this run's day is over, and its counters and
+        // lines must not be carried into that day (its settings were still written above).
+        writeHistory = false;
+    }
+
+    if (writeHistory) {
+        try {
+            // By default the lines this run read at its start: nobody wrote the file since, or
+            // what is there now is of no use to this run's day.
+            HitHistory base;
+            for (int i = 0; i < start.historyLinesRead && i < history.count; ++i) {
+                AddHitLine(base, history.lines[static_cast<std::size_t>(i)]);
+            }
+            const FileStamp stamp = StampOf(historyPath);
+            // Another process closed during this run and stored its list (a file that is gone was
+            // deleted, not saved: the settings file then is made anew from this run's record, and
+            // the list keeps in step with it). Lines saved for an earlier day are not this day's.
+            const bool savedMeanwhile = stamp != start.historyStamp && stamp.exists;
+            if (savedMeanwhile && storedDay != StoredDay::kOtherDay) {
+                LoadHitHistory(base, historyPath, 1);
+            }
+            SaveHitHistory(MergeRunIntoHistory(base, history, start), historyPath);
+        } catch (const ProgramError& error) {
+            errors << QString::fromUtf8(error.what());
+        }
+    }
+    return errors;
+}
+
+}  // namespace kugidama

@@ -1,0 +1,72 @@
+// What one saver run adds to the day's files at its close. Several processes may play the same
+// day at once (one saver per monitor, a saver beside the settings dialog), each with the record
+// and the list it read at its start. A close therefore never writes back its whole start-time
+// picture: under the settings file's lock it adds its own spins, hits and big-hit lines to what
+// is on disk now, and writes a setting only where this run changed it, so another writer's newer
+// value stands.
+#pragma once
+
+#include <QDate>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+#include <string>
+
+#include "core/records/hit_history_record.h"
+#include "core/records/settings_record.h"
+#include "core/storage/data_file_reading.h"
+#include "core/storage/ini_text.h"
+
+namespace kugidama {
+
+// What the run knew of the day's files when it started.
+struct RunStart {
+    // The record right after the start-up's day check: what this run's own changes are measured
+    // against.
+    Settings settings;
+    // The day the run counts for.
+    QDate day;
+    // The history file as it stood before the run read the settings file, and how many lines the
+    // run took from it at its start-up. Taken that early so that a save by another process between
+    // the two reads shows at the close: the day the run counts for is decided from the settings
+    // file, and lines saved after that decision must not be taken for lines the run has read.
+    FileStamp historyStamp;
+    int historyLinesRead = 0;
+};
+
+// How the day the settings file holds stands to the run's day, at the run's close on `closingDay`.
+enum class StoredDay {
+    // No file (or an empty one): it is made anew from this run's whole record.
+    kNone,
+    // The run's own day.
+    kRunDay,
+    // A day after the run's (between its start and its close): a run started after midnight has
+    // saved since. The run's day is over; its counters and lines belong to no day on file.
+    kLaterDay,
+    // An earlier day, or a date that names no day the run knows: the run's day takes its place.
+    kOtherDay,
+};
+StoredDay StoredDayOf(const IniText& text, const RunStart& start, const Settings& now,
+                      const QDate& closingDay, const QLocale& locale);
+
+// Into `text`, the settings file as it stands now: every setting this run changed, and the day's
+// counters. When the stored date names the run's day, the run's spins and hits are added to the
+// stored counters; the mode and the spins since the last hit are the run's when it had a big hit.
+// When it names an earlier day, the run's day replaces it; when it names a later one, the
+// counters are left to that day. An empty text (no file) gets every key.
+void MergeRunIntoSettings(IniText& text, const RunStart& start, const Settings& now,
+                          const QDate& closingDay, const QLocale& locale);
+
+// The list to store: `base` (what the file holds of the day), followed by the lines this run
+// added, the ones after its first `start.historyLinesRead`, as far as the list has room.
+HitHistory MergeRunIntoHistory(const HitHistory& base, const HitHistory& now,
+                               const RunStart& start);
+
+// The close's save on `closingDay`, under the settings file's lock: the settings file when
+// `writeSettings`, the history file when `writeHistory`. Each is written even when the other
+// fails. Returns the errors for the viewer, one per file that could not be written.
+QStringList SaveRunAtClose(const QString& iniPath, const QString& historyPath,
+                           const RunStart& start, const Settings& now, const HitHistory& history,
+                           const QDate& closingDay, bool writeSettings, bool writeHistory);
+
+}  // namespace kugidama

@@ -1,0 +1,910 @@
+#include "qt/saver/saver_window.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+#include <algorithm>
+#include <chrono>
+#include <string_view>
+
+#include "art/art_pictures.h"
+#include "core/records/integer_text.h"
+#include "core/records/reel_geometry.h"
+#include "qt/display/info_panel.h"
+#include "qt/display/pixel_buffer_image.h"
+#include "core/display/reel_compositor.h"
+#include "core/engine/display_drift.h"
+#include "core/engine/machine_types.h"
+#include "core/engine/random_generator.h"
+#include "core/engine/spin_sequencer.h"
+#include "qt/platform/cursor_count.h"
+#include "qt/platform/error_box.h"
+#include "qt/platform/foreign_window.h"
+#include "qt/platform/screen_metrics.h"
+#include "qt/platform/server_filled_window.h"
+#include "core/records/reel_themes.h"
+#include "core/storage/day_text.h"
+#include "qt/saver/display_fit.h"
+#include "core/storage/hit_history.h"
+#include "qt/saver/hit_list_panel.h"
+#include "qt/saver/monitor_cover.h"
+#include "core/storage/run_merge.h"
+#include "qt/saver/wave_player_loader.h"
+#include "qt/saver/x11_display_presenter.h"
+#include "core/storage/data_files.h"
+#include "core/records/day_counters.h"
+#include "qt/shell/process_records.h"
+#include "core/records/program_error.h"
+#include "core/storage/settings_file.h"
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace kugidama {
+
+namespace {
+
+constexpr int kTickMilliseconds = 20;
+
+QString MachineTypeCaption(int speck) {
+    // A number no machine has keeps what the label says from the start: the first type's caption.
+    const std::string_view caption = MachineTypeFor(speck).caption;
+    return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+}
+
+std::uint32_t StartSeed(const SaverOptions& options) {
+    if (options.seed) {
+        return *options.seed;
+    }
+    if (const auto fixed = SeedFromText(qEnvironmentVariable("KUGIDAMA_SEED"))) {
+        return *fixed;
+    }
+    return MillisecondsSinceMidnightUtc(std::chrono::system_clock::now());
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> SeedFromText(const QString& text) {
+    // Latin-1 keeps one character per digit, and whatever it cannot hold turns into '?', which no
+    // number has.
+    const QByteArray latin = text.toLatin1();
+    return IntegerFromText<std::uint32_t>(
+        std::string_view(latin.constData(), static_cast<std::size_t>(latin.size())),
+        {.maxDigits = 10});
+}
+
+TSSaver::TSSaver(ProcessRecords& records, SaverOptions options)
+    : QWidget(nullptr),
+      records_(records),
+      options_(std::move(options)),
+      sounds_(options_.makePlayer ? options_.makePlayer : [] { return MakeWavePlayer(); }),
+      frameLog_(options_.frameLogPath.isEmpty() ? qEnvironmentVariable("KUGIDAMA_FRAME_LOG")
+                                                : options_.frameLogPath) {
+    setWindowTitle(QStringLiteral("SSaver"));
+    // The window paints every pixel itself from its own picture, so Qt never has to clear it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    black.setColor(QPalette::WindowText, Qt::white);
+    setPalette(black);
+    setFont(PanelFont());
+    // Movement events without a button are what ends the saver.
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+
+    // FormCreate.
+    hostOwnsInput_ = records_.hostMode;
+    const QSize placed = PlaceWindow();
+    platform::ShowCursor(false);
+    ApplyCursor();
+    QString settingsError;
+    historyPath_ = HistoryPath();
+    // Before the settings file is read (see RunStart::historyStamp).
+    runStart_.historyStamp = StampOf(historyPath_);
+    try {
+        LoadOrDefaultSettings(records_.settings);
+    } catch (const ProgramError& error) {
+        // The run goes on with the defaults, but those say nothing of the day: the history file
+        // was written for counters this run never saw, so it must stay as it is.
+        settingsUnread_ = true;
+        historyUnread_ = true;
+        settingsError = QString::fromUtf8(error.what());
+    }
+    QSize window = options_.screenSize;
+    if (!window.isValid()) {
+        window = placed.isValid() ? placed : platform::ScreenSize();
+    }
+    const QSize layout = LayoutSizeFor(window);
+    screenWidth_ = layout.width();
+    screenHeight_ = layout.height();
+    engine_ = MakeStartState(screenWidth_, screenHeight_, false);
+    SeedRandom(engine_, StartSeed(options_));
+    if (layout != window) {
+        offstage_ = new QWidget(this);
+        offstage_->hide();
+    }
+    BuildChildren();
+
+    timer0_.setInterval(kTickMilliseconds);
+    timer0_.setTimerType(Qt::PreciseTimer);
+    connect(&timer0_, &QTimer::timeout, this, &TSSaver::Timer0Timer);
+    timer1_.setInterval(kTickMilliseconds);
+    timer1_.setTimerType(Qt::PreciseTimer);
+    connect(&timer1_, &QTimer::timeout, this, &TSSaver::Timer1Timer);
+    timer0_.start();
+
+    // Shown once the window is complete: the box runs an event loop of its own.
+    if (!settingsError.isEmpty()) {
+        ReportError(settingsError);
+    }
+    try {
+        sounds_.SetUpSounds(records_.settings, ReachSoundPath(), FeverSoundPath());
+    } catch (const ProgramError& error) {
+        // The saver runs on without that sound.
+        ReportError(QString::fromUtf8(error.what()));
+    }
+}
+
+TSSaver::~TSSaver() = default;
+
+QSize TSSaver::PlaceWindow() {
+    if (records_.hostMode && records_.hostWindow == 0) {
+        // On the root window: over the whole of it, in a window no window manager handles, that
+        // takes no input and no focus.
+        setWindowFlags(Qt::FramelessWindowHint | Qt::BypassWindowManagerHint |
+                       Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        const QRect desktop = primary ? primary->virtualGeometry() : QRect();
+        if (desktop.isValid()) {
+            setGeometry(desktop);
+        }
+        return desktop.size();
+    }
+    const WId parentId = records_.hostMode
+                             ? static_cast<WId>(records_.hostWindow)
+                             : static_cast<WId>(static_cast<std::uint32_t>(records_.previewParent));
+    if (parentId != 0) {
+        // Inside the window the screen-saver control or the host gave: a plain child, not on top
+        // of anything. A host's window keeps the host's input: pointer and keys pass through.
+        Qt::WindowFlags flags = Qt::FramelessWindowHint;
+        if (hostOwnsInput_) {
+            flags |= Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
+        }
+        setWindowFlags(flags);
+        parentWatch_ = std::make_unique<platform::ForeignWindowWatch>(
+            parentId, [this](QSize size) { setGeometry(QRect(QPoint(0, 0), size)); },
+            [this] { EndRun(); });
+        if (!parentWatch_->Exists()) {
+            parentMissing_ = true;
+            return {};
+        }
+        QWindow* parentWindow = QWindow::fromWinId(parentId);
+        if (parentWindow != nullptr) {
+            winId();  // the native window must exist before it can be given a parent
+            windowHandle()->setParent(parentWindow);
+        }
+        // Maximised inside the parent: it covers the parent's whole inside.
+        const QSize parentSize = parentWatch_->Size();
+        if (!parentSize.isEmpty()) {
+            setGeometry(QRect(QPoint(0, 0), parentSize));
+        }
+        preview_ = hostOwnsInput_ && platform::SmallerThanItsMonitor(
+                                         QRect(parentWatch_->ScreenPosition(), parentSize));
+        return parentSize;
+    }
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+        setGeometry(primary->geometry());
+    }
+    setWindowState(Qt::WindowFullScreen);
+    fullScreen_ = true;
+    return {};
+}
+
+void TSSaver::BuildChildren() {
+    panel1_ = new HitListPanel(this);
+    connect(panel1_->Button1, &QPushButton::clicked, this, &TSSaver::Button1Click);
+    connect(panel1_->Button2, &QPushButton::clicked, this, &TSSaver::Button2Click);
+    infpanel_ = new Infpanel(records_.settings, screenWidth_, offstage_ ? offstage_ : this);
+    // Clicks and moves over a child control belong to it and must not end the saver.
+    panel1_->setAttribute(Qt::WA_NoMousePropagation);
+    infpanel_->setAttribute(Qt::WA_NoMousePropagation);
+}
+
+void TSSaver::Timer0Timer() {
+    if (initialised_ || closed_) {
+        return;
+    }
+    initialised_ = true;
+    Settings& settings = records_.settings;
+
+    engine_.HomeOrigin = HomeOriginFor(screenWidth_, screenHeight_);
+
+    // A new day, as the system writes dates: the counters and the mode start again.
+    const QDate today = Now().date();
+    if (!DateTextNamesDay(settings.date, today, QLocale::system())) {
+        ResetDayCounters(settings);
+        settings.date = ShortDateText(today, QLocale::system());
+    }
+    runStart_.settings = settings;
+    runStart_.day = today;
+    if (options_.dayRead && !preview_) {
+        options_.dayRead();
+    }
+
+    infpanel_->ShareOnesPictures();
+    engine_.SessionSpins = 0;
+    engine_.KakuhenMode = settings.kakustatus;
+
+    SetUpDisplay();
+    engine_.DisplayOrigin = engine_.HomeOrigin;
+    engine_.ReelPos = kStartReelPositions;
+    ComposeReels(engine_);
+    DrawDisplay();
+    frameLog_.Record(FrameLog::Kind::kFirst);
+
+    if (!historyUnread_) {
+        try {
+            LoadHitHistory(records_.hitHistory, historyPath_, settings.allcount);
+            runStart_.historyLinesRead = records_.hitHistory.count;
+        } catch (const ProgramError& error) {
+            // The run goes on with an empty list, and the file keeps the lines it could not give.
+            historyUnread_ = true;
+            ReportError(QString::fromUtf8(error.what()));
+            if (closed_) {
+                return;  // ended while the error was shown
+            }
+        }
+    }
+
+    // The list panel is a control to click, never scaled: it stands at the centre of the window
+    // as it is.
+    const QSize panelArea = offstage_ ? size() : QSize(screenWidth_, screenHeight_);
+    panel1_->move((panelArea.width() - HitListPanel::kWidth) / 2,
+                  (panelArea.height() - HitListPanel::kHeight) / 2);
+    panel1_->Label1->setText(MachineTypeCaption(settings.speck));
+    panel1_->Label2->setText(QStringLiteral("開始時刻 ") +
+                             Now().time().toString(QStringLiteral("H:mm:ss")));
+    if (settings.keep) {
+        const HitHistory& history = records_.hitHistory;
+        for (int i = 0; i < history.count; ++i) {
+            panel1_->AddLine(DecodeHitLine(history.lines[static_cast<std::size_t>(i)]));
+        }
+    }
+
+    infpanel_->UpdateInfoPanel();
+    if (settings.dispinf) {
+        infpanel_->show();
+    }
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+
+    timer0_.stop();
+    timer1_.start();
+}
+
+void TSSaver::SetUpDisplay() {
+    // Each picture is made once per run and released at the close.
+    if (!reelStrip_) {
+        reelStrip_ = std::make_unique<ReelStrip>();
+    }
+    if (!displayBuffer_) {
+        displayBuffer_ = std::make_unique<DisplayBuffer>();
+    }
+    ClearDisplayPicture();
+    const int digital = records_.settings.digital;
+    if (FindReelTheme(digital) != nullptr) {
+        SetUpReelStrip(*reelStrip_, digital);
+        panel1_->Image0->setPixmap(QPixmap::fromImage(EmblemPicture(digital)));
+    }
+    HandStripToPresenter();
+}
+
+void TSSaver::HandStripToPresenter() {
+    if (presenter_ && reelStrip_ && !presenter_->UploadReelStrip(*reelStrip_)) {
+        // The X server has no room for the strip: the window paints through Qt from now on.
+        presenter_.reset();
+        update();
+    }
+}
+
+void TSSaver::Timer1Timer() {
+    if (closed_ || !initialised_) {
+        return;
+    }
+    frameLog_.Record(FrameLog::Kind::kTick);
+    DriftDisplay(engine_);
+    StepSpin(engine_, records_.settings, *this);
+    DrawDisplay();
+}
+
+void TSSaver::DrawDisplay() {
+    if (!displayBuffer_) {
+        return;
+    }
+    // The old place is not erased: the display moves one pixel a tick and its outermost pixels are
+    // black, so they cover what it leaves behind. A jump is preceded by FillUnderDisplay.
+    const QRect area(engine_.DisplayOrigin.left, engine_.DisplayOrigin.top, kDisplayWidth,
+                     kDisplayHeight);
+    TryPresenter();
+    if (displayChanged_.Empty() && area == shownArea_ && !offstage_) {
+        return;  // the window shows it as it is
+    }
+    // A display that stays in its place needs only its changed columns on the window; one that
+    // moved, all of it.
+    const QRect whole(0, 0, kDisplayWidth, kDisplayHeight);
+    const QRect part = area != shownArea_ || displayChanged_.Empty()
+                           ? whole
+                           : QRect(displayChanged_.left, 0,
+                                   displayChanged_.right - displayChanged_.left, kDisplayHeight);
+    ShowDisplayPart(area, part);
+    displayChanged_ = {};
+    shownArea_ = area;
+}
+
+void TSSaver::ShowDisplayPart(const QRect& area, const QRect& part) {
+    if (presenter_ && !Scaled()) {
+        // Not before the window is black on the screen (filled by the X server as it appears, or
+        // painted): the display would stand on whatever the screen showed there. Either brings
+        // the display on top (BringBackOnBlack, paintEvent).
+        if (painted_) {
+            presenter_->Show(area.topLeft() + FittedRect().topLeft(), part, CoveredByChildren(),
+                             ShownScene());
+        }
+        return;
+    }
+    // The repaint paints the picture anew there: the display at its new place, black where it
+    // stood before.
+    UpdateLayoutArea(part.translated(area.topLeft()));
+    if (shownArea_.isValid() && shownArea_ != area) {
+        UpdateLayoutArea(shownArea_);
+    }
+}
+
+void TSSaver::UpdateLayoutArea(const QRect& area) {
+    if (offstage_) {
+        update();  // a small window: the whole scaled picture, information panel included
+    } else {
+        update(LayoutToWindow(area, QSize(screenWidth_, screenHeight_), FittedRect()));
+    }
+}
+
+void TSSaver::ComposeReels(const EngineState& state) {
+    if (!reelStrip_ || !displayBuffer_) {
+        return;
+    }
+    ReelScene scene;
+    scene.reelPos = state.ReelPos;
+    scene.kakuhenMode = state.KakuhenMode;
+    scene.displayPhase = state.DisplayPhase;
+    scene.color = records_.settings.color;
+    displayChanged_ = displayChanged_.United(displayScene_ ? ChangedColumns(scene, *displayScene_)
+                                                           : ColumnSpan{0, kDisplayWidth});
+    displayScene_ = scene;
+}
+
+void TSSaver::FillUnderDisplay(ScreenPoint origin) {
+    const QRect area(origin.left, origin.top, kDisplayWidth, kDisplayHeight);
+    if (presenter_ && !Scaled()) {
+        if (painted_) {
+            presenter_->FillBlack(area.translated(FittedRect().topLeft()), CoveredByChildren());
+        }
+    } else {
+        UpdateLayoutArea(area);
+        if (shownArea_.isValid()) {
+            UpdateLayoutArea(shownArea_);
+        }
+    }
+    // The display drawn last lies within the filled area but for at most its outermost row and
+    // column, which are black: the window shows none of it any more.
+    if (shownArea_.intersects(area)) {
+        shownArea_ = QRect();
+    }
+}
+
+void TSSaver::BlankDisplayBuffer() {
+    if (displayBuffer_) {
+        ClearDisplayPicture();
+    }
+}
+
+void TSSaver::ClearDisplayPicture() {
+    displayScene_.reset();
+    displayChanged_ = {0, kDisplayWidth};
+}
+
+const ReelScene* TSSaver::ShownScene() const {
+    return displayScene_ ? &*displayScene_ : nullptr;
+}
+
+void TSSaver::UpdateDisplayBuffer() const {
+    if (!displayBuffer_ || bufferScene_ == displayScene_) {
+        return;
+    }
+    if (!displayScene_ || !reelStrip_) {
+        displayBuffer_->Clear();
+    } else if (bufferScene_) {
+        ComposeReelChanges(*reelStrip_, *displayScene_, *bufferScene_, *displayBuffer_);
+    } else {
+        kugidama::ComposeReels(*reelStrip_, *displayScene_, *displayBuffer_);
+    }
+    bufferScene_ = displayScene_;
+}
+
+QImage TSSaver::DisplayImage() const {
+    UpdateDisplayBuffer();
+    return ImageView(displayBuffer_->pixels());
+}
+
+void TSSaver::TryPresenter() {
+    if (presenterTried_) {
+        if (presenter_) {
+            presenter_->FollowWindow(*this);
+        }
+        return;
+    }
+    presenterTried_ = true;
+    presenter_ = X11DisplayPresenter::Create(*this);
+    HandStripToPresenter();  // when the strip was set up before the window came
+    if (presenter_) {
+        displayChanged_ = {0, kDisplayWidth};
+    }
+}
+
+void TSSaver::StartReachSound() {
+    sounds_.StartReachSound();
+}
+
+void TSSaver::StartFeverSound() {
+    sounds_.StartFeverSound();
+}
+
+void TSSaver::AppendHitLine(const EngineState& state) {
+    std::string line = BuildHitLine(records_.settings, state.SessionSpins, state.KakuhenMode,
+                                    state.SpinPlan.LeftSymbol, Now().time());
+    const QString shown = DecodeHitLine(line);
+    // A full list takes no more lines, in the list box neither.
+    if (AddHitLine(records_.hitHistory, std::move(line))) {
+        panel1_->AddLine(shown);
+    }
+}
+
+void TSSaver::UpdateInfoPanel(const Settings&) {
+    infpanel_->UpdateInfoPanel();
+}
+
+void TSSaver::ResetHigherHamariDigits() {
+    infpanel_->ResetHigherHamariDigits();
+}
+
+void TSSaver::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Before the window first appears: the X server fills it black, and only the display and the
+    // child controls are drawn on that.
+    TryPresenter();
+    if (presenter_) {
+        platform::FillExposedBlackByServer(*this, [this] { return BringBackOnBlack(); });
+    }
+    TakeKeyboard();
+    if (!fullScreen_ || !covers_.empty() || closed_) {
+        return;
+    }
+    // The display plays on the primary monitor; the others go black.
+    const QScreen* own = QGuiApplication::primaryScreen();
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen != own) {
+            covers_.push_back(std::make_unique<MonitorCover>(screen, *this));
+            covers_.back()->show();
+        }
+    }
+}
+
+bool TSSaver::BringBackOnBlack() {
+    if (!presenter_ || Scaled()) {
+        return false;  // a scaled picture is painted whole through Qt
+    }
+    painted_ = true;
+    update(CoveredByChildren());
+    ReshowDisplay();
+    return true;
+}
+
+void TSSaver::ReshowDisplay() {
+    if (presenter_ && !Scaled() && shownArea_.isValid() && displayBuffer_ && !closed_) {
+        presenter_->Show(shownArea_.topLeft() + FittedRect().topLeft(),
+                         QRect(0, 0, kDisplayWidth, kDisplayHeight), CoveredByChildren(),
+                         ShownScene());
+    }
+}
+
+void TSSaver::closeEvent(QCloseEvent* event) {
+    for (const auto& cover : covers_) {
+        cover->hide();
+    }
+    if (!closed_) {
+        FormCloseQuery();
+        event->accept();
+        emit Finished();
+        return;
+    }
+    event->accept();
+}
+
+void TSSaver::EndRun() {
+    ending_ = true;
+    close();
+}
+
+QStringList TSSaver::EndAndSave() {
+    // From here on ticks, input and further close requests find nothing to do, also while an error
+    // box below runs its own event loop.
+    closed_ = true;
+    timer0_.stop();
+    timer1_.stop();
+
+    // Each file is written even when the other fails, so one bad file costs no more than itself.
+    // A run that ends before its start-up has read the day's files has nothing to add to them:
+    // writing its empty list would throw the day away.
+    // Other savers and the settings dialog may have saved since this run started: the close adds
+    // this run's part to what they stored.
+    // A preview is no part of the day: its close leaves the day's files as they are.
+    QStringList errors;
+    if (initialised_ && !preview_) {
+        errors = SaveRunAtClose(IniPath(), historyPath_, runStart_, records_.settings,
+                                records_.hitHistory, Now().date(),
+                                records_.settings.dispinf && !settingsUnread_, !historyUnread_);
+    }
+    if (historyUnread_ && records_.hitHistory.count > 0 && !preview_) {
+        // The file holds lines this run could not read; replacing it would lose them.
+        errors
+            << QStringLiteral(
+                   "%1 は読み込めなかったため書き換えません。この回の大当り %2 件は保存されません")
+                   .arg(QDir::toNativeSeparators(historyPath_))
+                   .arg(records_.hitHistory.count);
+    }
+    try {
+        frameLog_.Write();
+    } catch (const ProgramError& error) {
+        errors << QString::fromUtf8(error.what());
+    }
+    return errors;
+}
+
+bool TSSaver::SaveAtProcessExit() {
+    if (closed_) {
+        return false;
+    }
+    ending_ = true;
+    for (const QString& error : EndAndSave()) {
+        ReportError(error);
+    }
+    return true;
+}
+
+void TSSaver::FormCloseQuery() {
+    QStringList errors = EndAndSave();
+    reelStrip_.reset();
+    displayBuffer_.reset();
+    while (platform::ShowCursor(true) < 0) {
+    }
+    ApplyCursor();
+
+    // The pointer is back, so the viewer can answer the error box; the window closes afterwards.
+    for (const QString& error : errors) {
+        ReportError(error);
+    }
+}
+
+void TSSaver::FormMouseMove(int x, int y) {
+    if (closed_ || hostOwnsInput_ || !records_.settings.mousemove || panel1_->isVisible()) {
+        return;
+    }
+    if (firstMoveCount_ == 0) {
+        // The first event only tells where the pointer rests.
+        firstMoveCount_ = 1;
+        firstMovePos_ = QPoint(x, y);
+        return;
+    }
+    // The panel's rectangle counts even while it is hidden, its border included.
+    const QRect panel = panel1_->geometry();
+    const bool outsidePanel = x < panel.x() || x > panel.x() + panel.width() || y < panel.y() ||
+                              y > panel.y() + panel.height();
+    const bool realMove = outsidePanel && QPoint(x, y) != firstMovePos_;
+    if (moveArmed_ && realMove) {
+        if (records_.settings.checklist) {
+            OpenPanel();
+            moveArmed_ = false;
+        } else {
+            close();
+        }
+        return;
+    }
+    moveArmed_ = true;
+}
+
+void TSSaver::FormClick() {
+    if (closed_ || hostOwnsInput_ || !records_.settings.mouseclick || panel1_->isVisible()) {
+        return;
+    }
+    ExitAction();
+}
+
+void TSSaver::FormDblClick() {
+    if (closed_ || hostOwnsInput_ || !records_.settings.mousedouble || panel1_->isVisible()) {
+        return;
+    }
+    ExitAction();
+}
+
+void TSSaver::FormKeyDown() {
+    if (closed_ || hostOwnsInput_ || !records_.settings.keydown || panel1_->isVisible()) {
+        return;
+    }
+    ExitAction();
+}
+
+void TSSaver::ExitAction() {
+    if (records_.settings.checklist) {
+        OpenPanel();
+    } else {
+        close();
+    }
+}
+
+void TSSaver::Button1Click() {
+    if (!closed_) {
+        close();
+    }
+}
+
+void TSSaver::Button2Click() {
+    if (closed_) {
+        return;
+    }
+    firstMoveCount_ = 0;
+    panel1_->hide();
+    platform::ShowCursor(false);
+    ApplyCursor();
+    // Keys go to the window again, not to a hidden button.
+    setFocusPolicy(Qt::StrongFocus);
+    setFocus();
+}
+
+void TSSaver::OpenPanel() {
+    // While the panel is open the keyboard belongs to its controls: neither a click on the black
+    // around it nor Tab may hand the focus back to the window, which ignores every key then.
+    setFocusPolicy(Qt::NoFocus);
+    panel1_->show();
+    panel1_->raise();
+    platform::ShowCursor(true);
+    ApplyCursor();
+    TakeKeyboard();
+    panel1_->Button1->setFocus();
+}
+
+void TSSaver::TakeKeyboard() {
+    // Inside another program's window, or over the root window for a host, the keyboard stays
+    // the other program's to give.
+    if (fullScreen_ && !isActiveWindow()) {
+        activateWindow();
+    }
+}
+
+void TSSaver::ApplyCursor() {
+    if (platform::CursorVisible()) {
+        unsetCursor();
+    } else {
+        setCursor(Qt::BlankCursor);
+    }
+}
+
+void TSSaver::ReportError(const QString& text) {
+    if (ending_) {
+        platform::WriteErrorLine(text);
+    } else if (options_.reportError) {
+        options_.reportError(text);
+    } else {
+        platform::ShowErrorBox(text, this);
+    }
+}
+
+QDateTime TSSaver::Now() const {
+    return options_.now ? options_.now() : QDateTime::currentDateTime();
+}
+
+QRect TSSaver::FittedRect() const {
+    return FitInWindow(QSize(screenWidth_, screenHeight_), size());
+}
+
+bool TSSaver::Scaled() const {
+    return offstage_ != nullptr || FittedRect().size() != QSize(screenWidth_, screenHeight_);
+}
+
+QImage TSSaver::Surface() const {
+    QImage picture(QSize(screenWidth_, screenHeight_), QImage::Format_RGB32);
+    QPainter painter(&picture);
+    PaintPicture(painter, picture.rect(), QPoint());
+    return picture;
+}
+
+void TSSaver::PaintPicture(QPainter& painter, const QRegion& region, QPoint offset) const {
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& rect : region) {
+        painter.fillRect(rect, Qt::black);
+    }
+    const QRect shown = shownArea_.translated(offset);
+    if (shownArea_.isValid() && displayBuffer_ && region.intersects(shown)) {
+        painter.setClipRegion(region);
+        painter.drawImage(shown.topLeft(), DisplayImage());
+        painter.setClipping(false);
+    }
+}
+
+QRegion TSSaver::CoveredByChildren() const {
+    QRegion covered;
+    for (const QObject* child : children()) {
+        const auto* widget = qobject_cast<const QWidget*>(child);
+        if (widget != nullptr && !widget->isWindow() && widget->isVisibleTo(this)) {
+            covered += widget->geometry();
+        }
+    }
+    return covered;
+}
+
+void TSSaver::paintEvent(QPaintEvent* event) {
+    // Before the first paint, which would otherwise paint the whole window through Qt.
+    TryPresenter();
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const QRect fitted = FittedRect();
+    if (Scaled()) {
+        // Whatever the picture leaves of the window is black.
+        for (const QRect& rect : event->region().subtracted(fitted)) {
+            painter.fillRect(rect, Qt::black);
+        }
+        // Smaller than the layout: the whole picture, the information panel drawn into it,
+        // scaled down by averaging the pixels each window pixel covers, which keeps the reels'
+        // edges sharp without the flicker of dropped rows.
+        const QSize layout(screenWidth_, screenHeight_);
+        if (scaledFrame_.size() != layout) {
+            scaledFrame_ = QImage(layout, QImage::Format_RGB32);
+        }
+        {
+            QPainter framePainter(&scaledFrame_);
+            PaintPicture(framePainter, scaledFrame_.rect(), QPoint());
+        }
+        if (offstage_ && infpanel_->isVisibleTo(offstage_)) {
+            infpanel_->render(&scaledFrame_, infpanel_->pos());
+        }
+        painter.drawImage(
+            fitted.topLeft(),
+            scaledFrame_.scaled(fitted.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        painted_ = true;
+        return;
+    }
+    if (!presenter_) {
+        PaintPicture(painter, event->region(), fitted.topLeft());
+        return;
+    }
+    // The display is not painted here but put on the screen by the presenter. The rest is black,
+    // which the backing store already holds wherever no child control has stood: painting only
+    // there leaves the memory of the rest of a large window untouched.
+    const QRegion black =
+        paintAllBlack_ ? event->region() : event->region().intersected(childTrail_);
+    for (const QRect& rect : black) {
+        painter.fillRect(rect, Qt::black);
+    }
+    paintAllBlack_ = false;
+    painted_ = true;
+    // Qt puts this region on the screen once the paint is over, black where the display stands;
+    // the display goes back on top right after that.
+    if (!reshowPosted_ && shownArea_.isValid() &&
+        event->region().intersects(shownArea_.translated(fitted.topLeft()))) {
+        reshowPosted_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                reshowPosted_ = false;
+                ReshowDisplay();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+bool TSSaver::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+            if (auto* widget = qobject_cast<QWidget*>(watched);
+                widget != nullptr && !widget->isWindow() && widget->parentWidget() == this) {
+                childTrail_ += widget->geometry();
+            }
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TSSaver::resizeEvent(QResizeEvent* event) {
+    // The layout stays as it was made; a host that resizes its window gets the picture fitted
+    // anew. On X11 the server blackens the window and the display is put at its new place.
+    // Otherwise the backing store may keep its memory for the new size, with the old rows in new
+    // places, so the next paint paints black all over.
+    QWidget::resizeEvent(event);
+    if (presenter_ && painted_ && !Scaled()) {
+        presenter_->FillBlack(rect(), CoveredByChildren());
+        BringBackOnBlack();
+        return;
+    }
+    paintAllBlack_ = painted_;
+    update();
+}
+
+bool TSSaver::event(QEvent* event) {
+    // Every child control is watched for where it stands (see childTrail_).
+    if (event->type() == QEvent::ChildAdded) {
+        if (auto* widget = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) {
+            widget->installEventFilter(this);
+            childTrail_ += widget->geometry();
+        }
+    }
+    // Key preview: every key press, modifier keys alone and Tab included, is the window's first.
+    if (event->type() == QEvent::KeyPress && !panel1_->isVisible() && !hostOwnsInput_) {
+        FormKeyDown();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void TSSaver::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    FormMouseMove(pos.x(), pos.y());
+}
+
+void TSSaver::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        leftPressed_ = true;
+    }
+}
+
+void TSSaver::mouseReleaseEvent(QMouseEvent* event) {
+    // A click is a left press and release on the window.
+    if (event->button() == Qt::LeftButton && leftPressed_) {
+        leftPressed_ = false;
+        if (rect().contains(event->position().toPoint())) {
+            FormClick();
+        }
+    }
+}
+
+void TSSaver::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        leftPressed_ = false;
+        FormDblClick();
+    }
+}
+
+#ifdef Q_OS_WIN
+bool TSSaver::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    // The system must not start a screen saver on top of this one.
+    const MSG* msg = static_cast<const MSG*>(message);
+    if (msg->message == WM_SYSCOMMAND && (msg->wParam & 0xFFF0) == SC_SCREENSAVE) {
+        *result = 1;
+        return true;
+    }
+    return QWidget::nativeEvent(eventType, message, result);
+}
+#endif
+
+}  // namespace kugidama

@@ -1,0 +1,291 @@
+// The saver's one window: borderless, black and full screen (or a child of the preview parent the
+// screen-saver control names, or of a Linux screen-saver host's window, whose size it then takes).
+// It owns the simulated machine and its display, drives both from a 20 ms tick, ends the run on the
+// viewer's input as the settings allow, and at its close saves the day's counters and big-hit list.
+//
+// Life cycle: the constructor (FormCreate) loads the settings, takes the screen size, seeds the
+// machine and sets up the sounds; the first tick of the one-shot Timer0 (Timer0Timer) lays out
+// the display and the panels once the window is up; from then on Timer1Timer runs every 20 ms;
+// the close (FormCloseQuery) saves and releases, once per run.
+#pragma once
+
+#include <QDateTime>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/display/reel_compositor.h"
+#include "core/engine/engine_callouts.h"
+#include "core/engine/engine_state.h"
+#include "qt/saver/frame_log.h"
+#include "core/storage/run_merge.h"
+#include "qt/saver/sound_effects.h"
+
+namespace kugidama {
+namespace platform {
+class ForeignWindowWatch;
+}
+
+struct ProcessRecords;
+class Infpanel;
+class HitListPanel;
+class MonitorCover;
+class X11DisplayPresenter;
+
+// What a saver run takes from its surroundings; each has the real thing as its default, and tests
+// replace them.
+struct SaverOptions {
+    // Shows an error to the viewer; the platform's error box when empty.
+    std::function<void(const QString&)> reportError;
+    // Makes the sound players; real audio output when empty.
+    SoundEffects::PlayerFactory makePlayer;
+    // The local date and time; the system clock when empty.
+    std::function<QDateTime()> now;
+    // The size of the window the saver fills; the primary screen's (full screen) or the parent
+    // window's when empty. The display lays itself out on it (see LayoutSizeFor).
+    QSize screenSize;
+    // The generator's seed; KUGIDAMA_SEED or else the clock when empty.
+    std::optional<std::uint32_t> seed;
+    // The file that receives the times of the pictures (see FrameLog); KUGIDAMA_FRAME_LOG when
+    // empty, and no file when that is empty too.
+    QString frameLogPath;
+    // Called once by the start-up tick of a run that counts for the day (not a host's preview),
+    // right after its day check and before it reads the day's list: from then on its close saves
+    // the day's files. Nothing when empty.
+    std::function<void()> dayRead;
+};
+
+// KUGIDAMA_SEED's value as a seed: an unsigned 32-bit decimal number, nothing else.
+std::optional<std::uint32_t> SeedFromText(const QString& text);
+
+class TSSaver : public QWidget, private EngineCallouts {
+    Q_OBJECT
+
+  public:
+    // FormCreate. `records` holds the settings and the day's big-hit lines and must outlive the
+    // window.
+    explicit TSSaver(ProcessRecords& records, SaverOptions options = {});
+    ~TSSaver() override;
+
+    // The one-shot start-up, run by Timer0's first tick once the window is up: starts a new day's
+    // counters when the date changed, draws the display at home, loads the day's big hits, fills
+    // the panels, then hands over to Timer1.
+    void Timer0Timer();
+    // The 20 ms tick: the display's drift, one step of the spin, the display drawn.
+    void Timer1Timer();
+
+    // The exit handlers, each gated by its setting: with the checklist setting on they open the
+    // list panel, otherwise they close the window; while the panel is open they do nothing.
+    // The pointer moved to (x, y): acts from the third movement event on, at a new place outside
+    // the panel's rectangle; the first only marks where the pointer rests.
+    void FormMouseMove(int x, int y);
+    // A click of the left button.
+    void FormClick();
+    // A double click of the left button.
+    void FormDblClick();
+    // Any key.
+    void FormKeyDown();
+    // 終了 on the list panel: closes the window, which saves and ends the run.
+    void Button1Click();
+    // 継続 on the list panel: hides the panel and the pointer and goes on watching; the pointer's
+    // movements are counted anew.
+    void Button2Click();
+
+    // A termination request (a signal from the host, the end of the parent window): the run
+    // closes and saves as on the viewer's input; from here on errors go to stderr, since nobody
+    // may be left to answer a box.
+    void EndRun();
+    // The process is ending without a close: Qt ends it with exit() when its connection to the X
+    // server breaks (the session ended, the server was killed). Saving needs no X server: the day's
+    // files are saved as the close saves them, with the errors on stderr, and nothing of the window
+    // system is touched. True when a run was there to save.
+    bool SaveAtProcessExit();
+    // Whether the parent window named on the command line was not there; the run cannot start.
+    bool ParentMissing() const { return parentMissing_; }
+    // Whether the run plays in a host's window smaller than the monitor it stands on: a settings
+    // dialog's preview, which plays but is no part of the day, so its close saves nothing.
+    bool Preview() const { return preview_; }
+
+    // For inspection by the program's tests and tools.
+    const EngineState& Engine() const { return engine_; }
+    // The big-hit list panel, shown instead of ending the run when the checklist setting is on.
+    HitListPanel* Panel1() const { return panel1_; }
+    Infpanel* InfoPanel() const { return infpanel_; }
+    // What the window shows under its child controls, before any scaling: the layout's area,
+    // black, with the display where it was last drawn.
+    QImage Surface() const;
+    int ScreenWidth() const { return screenWidth_; }
+    int ScreenHeight() const { return screenHeight_; }
+    bool Initialised() const { return initialised_; }
+    bool Closed() const { return closed_; }
+    const SoundEffects& Sounds() const { return sounds_; }
+    // Where the picture of the layout stands in the window (scaled when the window is smaller
+    // than the display).
+    QRect FittedRect() const;
+
+  signals:
+    // The close has saved and released; the process may end.
+    void Finished();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;  // FormCloseQuery
+    void showEvent(QShowEvent* event) override;
+    // The window shows no focus, so a change of focus repaints nothing (Qt's own would repaint
+    // the whole window).
+    void focusInEvent(QFocusEvent*) override {}
+    void focusOutEvent(QFocusEvent*) override {}
+    bool event(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+#ifdef Q_OS_WIN
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+#endif
+
+  private:
+    // The engine's call-outs.
+    void ComposeReels(const EngineState& state) override;
+    void FillUnderDisplay(ScreenPoint origin) override;
+    void BlankDisplayBuffer() override;
+    void StartReachSound() override;
+    void StartFeverSound() override;
+    void AppendHitLine(const EngineState& state) override;
+    void UpdateInfoPanel(const Settings& settings) override;
+    void ResetHigherHamariDigits() override;
+
+    // The close, once per run: stops the timers, saves the day's counters and big hits, releases
+    // the pictures and gives the pointer back.
+    void FormCloseQuery();
+    // The close's part that needs no window: ends the run and saves the day's files. Gives the
+    // errors for the viewer.
+    QStringList EndAndSave();
+    // Places the window: full screen, or inside the parent window. Gives the size of the window
+    // when it is known here (a parent's or the root window's), an empty size otherwise.
+    QSize PlaceWindow();
+    bool Scaled() const;
+    void BuildChildren();
+    void SetUpDisplay();
+    void DrawDisplay();
+    // Puts `part` of the display's picture (in the picture's own coordinates) on the window, with
+    // the picture's top-left corner at `area`'s.
+    void ShowDisplayPart(const QRect& area, const QRect& part);
+    // Repaints the window pixels that show `area` of the layout.
+    void UpdateLayoutArea(const QRect& area);
+    // Makes the X11 presenter once, when the window is there to present into.
+    void TryPresenter();
+    // Hands the reel strip, once set up, to the presenter to draw the reels from; where the X
+    // server cannot keep it, drops the presenter and repaints through Qt.
+    void HandStripToPresenter();
+    // After the X server has filled what came into view black: the child controls are repainted
+    // and the display put back. False when the picture is scaled, which Qt repaints whole.
+    bool BringBackOnBlack();
+    // Puts the whole display back where it was last drawn, on the X11 presenter's path.
+    void ReshowDisplay();
+    // Blackens the display's picture.
+    void ClearDisplayPicture();
+    // The scene the display shows, or none while it is black.
+    const ReelScene* ShownScene() const;
+    // The display's picture in DisplayBuffer, composed when a paint through Qt asks for it: the
+    // presenter draws from the scene and needs no picture in our memory.
+    void UpdateDisplayBuffer() const;
+    QImage DisplayImage() const;
+    // Paints `region` of the layout's picture: black, and the display where it was last drawn.
+    // `offset` is where the layout's top-left corner stands on the painter.
+    void PaintPicture(QPainter& painter, const QRegion& region, QPoint offset) const;
+    // The part of the window the visible child controls cover.
+    QRegion CoveredByChildren() const;
+    // What a click, double click or key does: open the list panel, or close the window.
+    void ExitAction();
+    void OpenPanel();
+    // Makes the full-screen window the active window, so the keyboard and the panel's accelerators
+    // reach it also where no window manager hands out the focus.
+    void TakeKeyboard();
+    void ApplyCursor();
+    void ReportError(const QString& text);
+    QDateTime Now() const;
+
+    ProcessRecords& records_;
+    SaverOptions options_;
+
+    int screenWidth_ = 0;
+    int screenHeight_ = 0;
+    QString historyPath_;
+    EngineState engine_;
+    SoundEffects sounds_;
+    FrameLog frameLog_;
+    std::unique_ptr<ReelStrip> reelStrip_;
+    std::unique_ptr<DisplayBuffer> displayBuffer_;
+    // Where the display was last drawn, in the layout (empty before the first picture and after
+    // a black fill over it). Everything else the window shows under its child controls is black,
+    // so this and the display's picture are all a repaint needs: no picture of the whole window
+    // is kept.
+    QRect shownArea_;
+    // The columns of the display's picture that changed since it was last drawn.
+    ColumnSpan displayChanged_{0, kDisplayWidth};
+    // What the display shows: a scene of the reels, or black (none).
+    std::optional<ReelScene> displayScene_;
+    // What DisplayBuffer holds, so that bringing it up to date composes only what moved.
+    mutable std::optional<ReelScene> bufferScene_;
+    // On X11 the display goes straight to the screen (see X11DisplayPresenter) while the picture
+    // is not scaled; elsewhere through a repaint.
+    std::unique_ptr<X11DisplayPresenter> presenter_;
+    bool presenterTried_ = false;
+    bool reshowPosted_ = false;
+    // Every place a child control has stood: only there can the window's backing store hold
+    // anything but the black it starts with, so only there does a repaint need to paint black.
+    QRegion childTrail_;
+    // Whether the window is black on the screen (painted, or filled by the X server as it
+    // appeared), and whether a new size since asks for black all over.
+    bool painted_ = false;
+    bool paintAllBlack_ = false;
+    // The layout's picture, made anew for each paint of a scaled window.
+    mutable QImage scaledFrame_;
+
+    // The big-hit list panel (Panel1), a child of the window, and the counters' strip (Infpanel),
+    // a child of the window too unless the picture is scaled (see offstage_).
+    HitListPanel* panel1_ = nullptr;
+    Infpanel* infpanel_ = nullptr;
+    // Timer0: the one-shot start-up tick. Timer1: the 20 ms game tick. Never both running.
+    QTimer timer0_;
+    QTimer timer1_;
+
+    // Exit handling.
+    int firstMoveCount_ = 0;
+    QPoint firstMovePos_;
+    bool moveArmed_ = false;
+    bool leftPressed_ = false;
+
+    bool initialised_ = false;
+    bool closed_ = false;
+
+    std::unique_ptr<platform::ForeignWindowWatch> parentWatch_;
+    bool parentMissing_ = false;
+    bool hostOwnsInput_ = false;
+    bool preview_ = false;
+    bool ending_ = false;
+    // Holds the information panel, never shown, while the picture is scaled: the panel is then
+    // drawn into the scaled picture instead of standing unscaled over it.
+    QWidget* offstage_ = nullptr;
+    // Full screen: the other monitors, black while the saver runs.
+    bool fullScreen_ = false;
+    std::vector<std::unique_ptr<MonitorCover>> covers_;
+    // The settings file, or the history file, was there but could not be read: the close leaves
+    // it as it is instead of replacing it with what this run knows.
+    bool settingsUnread_ = false;
+    bool historyUnread_ = false;
+    // What the start-up found, for the close to add this run's part to the day's files.
+    RunStart runStart_;
+};
+
+}  // namespace kugidama
