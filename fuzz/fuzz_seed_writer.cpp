@@ -11,11 +11,11 @@
 #include <string>
 
 #include "core/records/hit_history_record.h"
+#include "core/records/program_error.h"
 #include "core/records/reel_themes.h"
 #include "core/records/settings_record.h"
 #include "core/storage/hit_history.h"
 #include "core/storage/ini_text.h"
-#include "core/records/program_error.h"
 #include "core/storage/settings_file.h"
 
 namespace {
@@ -122,8 +122,9 @@ int main(int argc, char** argv) {
                     settings.digital = static_cast<std::uint8_t>(theme.number);
                     settings.speck = static_cast<std::uint8_t>(speck);
                     settings.hamaricount = spins * 37 % 2000;
-                    AddHitLine(*hits, BuildHitLine(settings, spins, kakuhen, spins % 12,
-                                                   QTime(spins % 24, spins * 7 % 60, spins % 60)));
+                    AddHitLine(*hits,
+                               BuildHitLine(settings, spins, kakuhen, spins % 12,
+                                            TimeOfDay{spins % 24, spins * 7 % 60, spins % 60}));
                     spins += 5;
                 }
             }

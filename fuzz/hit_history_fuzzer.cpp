@@ -5,16 +5,15 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QTime>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
-#include "fuzz/fuzz_support.h"
 #include "core/records/hit_history_record.h"
+#include "core/records/program_error.h"
 #include "core/records/settings_record.h"
 #include "core/storage/hit_history.h"
-#include "core/records/program_error.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 
@@ -66,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int sessionSpins = input.ConsumeIntegral<std::int32_t>();
     const bool kakuhenMode = input.ConsumeBool();
     const int leftSymbol = input.ConsumeIntegralInRange<int>(-1, 12);
-    const QTime time = QTime::fromMSecsSinceStartOfDay(
-        input.ConsumeIntegralInRange<int>(0, 24 * 60 * 60 * 1000 - 1));
+    const int secondOfDay = input.ConsumeIntegralInRange<int>(0, 24 * 60 * 60 * 1000 - 1) / 1000;
+    const TimeOfDay time{secondOfDay / 3600, secondOfDay / 60 % 60, secondOfDay % 60};
     const std::string rest = input.ConsumeRemainingBytesAsString();
     const QByteArray bytes(rest.data(), static_cast<qsizetype>(rest.size()));
 

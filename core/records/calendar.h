@@ -3,6 +3,7 @@
 // in, so a test can play any day.
 #pragma once
 
+#include <chrono>
 #include <compare>
 #include <string>
 
@@ -14,6 +15,26 @@ struct CalendarDate {
     int day = 1;    // 1 to the month's last day
     friend auto operator<=>(const CalendarDate&, const CalendarDate&) = default;
 };
+
+// The day `days` after `date` (before it when negative).
+inline CalendarDate AddDays(const CalendarDate& date, int days) {
+    using namespace std::chrono;
+    const year_month_day moved{sys_days{year{date.year} / month{static_cast<unsigned>(date.month)} /
+                                        day{static_cast<unsigned>(date.day)}} +
+                               std::chrono::days{days}};
+    return {static_cast<int>(moved.year()), static_cast<int>(static_cast<unsigned>(moved.month())),
+            static_cast<int>(static_cast<unsigned>(moved.day()))};
+}
+
+// How many days `to` lies after `from` (negative when before).
+inline int DaysBetween(const CalendarDate& from, const CalendarDate& to) {
+    using namespace std::chrono;
+    const auto daysOf = [](const CalendarDate& d) {
+        return sys_days{year{d.year} / month{static_cast<unsigned>(d.month)} /
+                        day{static_cast<unsigned>(d.day)}};
+    };
+    return static_cast<int>((daysOf(to) - daysOf(from)).count());
+}
 
 struct TimeOfDay {
     int hour = 0;  // 0 to 23

@@ -7,10 +7,10 @@
 #include <limits>
 #include <optional>
 
+#include "core/records/program_error.h"
 #include "core/storage/day_text.h"
 #include "core/storage/hit_history.h"
 #include "core/storage/ini_file.h"
-#include "core/records/program_error.h"
 #include "core/storage/settings_file.h"
 #include "core/storage/settings_keys.h"
 
@@ -40,19 +40,19 @@ const SettingsKey& KeyFor(std::string_view name) {
 }
 
 bool NamesRunDay(const std::string& date, const RunStart& start, const Settings& now,
-                 const QLocale& locale) {
-    return date == now.date || DateTextNamesDay(date, start.day, locale);
+                 const ShortDateForm& dateForm) {
+    return date == now.date || DateTextNamesDay(date, start.day, dateForm);
 }
 
 // A run may close days after it started (a saver left running over a weekend); no later day is
 // looked for beyond this, as no date text could be told from one that far off anyway.
 constexpr int kLongestRunDays = 400;
 
-bool NamesDayAfterRunDay(const std::string& date, const RunStart& start, const QDate& closingDay,
-                         const QLocale& locale) {
-    const qint64 days = std::min<qint64>(start.day.daysTo(closingDay), kLongestRunDays);
-    for (qint64 later = 1; later <= days; ++later) {
-        if (DateTextNamesDay(date, start.day.addDays(later), locale)) {
+bool NamesDayAfterRunDay(const std::string& date, const RunStart& start,
+                         const CalendarDate& closingDay, const ShortDateForm& dateForm) {
+    const int days = std::min(DaysBetween(start.day, closingDay), kLongestRunDays);
+    for (int later = 1; later <= days; ++later) {
+        if (DateTextNamesDay(date, AddDays(start.day, later), dateForm)) {
             return true;
         }
     }
@@ -62,23 +62,23 @@ bool NamesDayAfterRunDay(const std::string& date, const RunStart& start, const Q
 }  // namespace
 
 StoredDay StoredDayOf(const IniText& text, const RunStart& start, const Settings& now,
-                      const QDate& closingDay, const QLocale& locale) {
+                      const CalendarDate& closingDay, const ShortDateForm& dateForm) {
     if (text.Bytes().empty()) {
         return StoredDay::kNone;
     }
     const std::string date = StoredSettings(text).date;
-    if (NamesRunDay(date, start, now, locale)) {
+    if (NamesRunDay(date, start, now, dateForm)) {
         return StoredDay::kRunDay;
     }
-    if (NamesDayAfterRunDay(date, start, closingDay, locale)) {
+    if (NamesDayAfterRunDay(date, start, closingDay, dateForm)) {
         return StoredDay::kLaterDay;
     }
     return StoredDay::kOtherDay;
 }
 
 void MergeRunIntoSettings(IniText& text, const RunStart& start, const Settings& now,
-                          const QDate& closingDay, const QLocale& locale) {
-    const StoredDay day = StoredDayOf(text, start, now, closingDay, locale);
+                          const CalendarDate& closingDay, const ShortDateForm& dateForm) {
+    const StoredDay day = StoredDayOf(text, start, now, closingDay, dateForm);
     if (day == StoredDay::kNone) {
         // A file made from nothing holds every key, in the table's order.
         SaveSettings(now, text);
@@ -146,7 +146,8 @@ HitHistory MergeRunIntoHistory(const HitHistory& base, const HitHistory& now,
 
 QStringList SaveRunAtClose(const QString& iniPath, const QString& historyPath,
                            const RunStart& start, const Settings& now, const HitHistory& history,
-                           const QDate& closingDay, bool writeSettings, bool writeHistory) {
+                           const CalendarDate& closingDay, const ShortDateForm& dateForm,
+                           bool writeSettings, bool writeHistory) {
     QStringList errors;
     if (!writeSettings && !writeHistory) {
         return errors;
@@ -172,8 +173,8 @@ QStringList SaveRunAtClose(const QString& iniPath, const QString& historyPath,
     if (writeSettings) {
         try {
             UpdateLockedIniFile(*lock, iniPath, [&](IniText& text) {
-                storedDay = StoredDayOf(text, start, now, closingDay, QLocale::system());
-                MergeRunIntoSettings(text, start, now, closingDay, QLocale::system());
+                storedDay = StoredDayOf(text, start, now, closingDay, dateForm);
+                MergeRunIntoSettings(text, start, now, closingDay, dateForm);
             });
         } catch (const ProgramError& error) {
             errors << QString::fromUtf8(error.what());

@@ -6,12 +6,11 @@
 // value stands.
 #pragma once
 
-#include <QDate>
-#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <string>
 
+#include "core/records/calendar.h"
 #include "core/records/hit_history_record.h"
 #include "core/records/settings_record.h"
 #include "core/storage/data_file_reading.h"
@@ -25,7 +24,7 @@ struct RunStart {
     // against.
     Settings settings;
     // The day the run counts for.
-    QDate day;
+    CalendarDate day;
     // The history file as it stood before the run read the settings file, and how many lines the
     // run took from it at its start-up. Taken that early so that a save by another process between
     // the two reads shows at the close: the day the run counts for is decided from the settings
@@ -47,7 +46,7 @@ enum class StoredDay {
     kOtherDay,
 };
 StoredDay StoredDayOf(const IniText& text, const RunStart& start, const Settings& now,
-                      const QDate& closingDay, const QLocale& locale);
+                      const CalendarDate& closingDay, const ShortDateForm& dateForm);
 
 // Into `text`, the settings file as it stands now: every setting this run changed, and the day's
 // counters. When the stored date names the run's day, the run's spins and hits are added to the
@@ -55,7 +54,7 @@ StoredDay StoredDayOf(const IniText& text, const RunStart& start, const Settings
 // When it names an earlier day, the run's day replaces it; when it names a later one, the
 // counters are left to that day. An empty text (no file) gets every key.
 void MergeRunIntoSettings(IniText& text, const RunStart& start, const Settings& now,
-                          const QDate& closingDay, const QLocale& locale);
+                          const CalendarDate& closingDay, const ShortDateForm& dateForm);
 
 // The list to store: `base` (what the file holds of the day), followed by the lines this run
 // added, the ones after its first `start.historyLinesRead`, as far as the list has room.
@@ -67,6 +66,7 @@ HitHistory MergeRunIntoHistory(const HitHistory& base, const HitHistory& now,
 // fails. Returns the errors for the viewer, one per file that could not be written.
 QStringList SaveRunAtClose(const QString& iniPath, const QString& historyPath,
                            const RunStart& start, const Settings& now, const HitHistory& history,
-                           const QDate& closingDay, bool writeSettings, bool writeHistory);
+                           const CalendarDate& closingDay, const ShortDateForm& dateForm,
+                           bool writeSettings, bool writeHistory);
 
 }  // namespace kugidama

@@ -16,34 +16,35 @@
 #include <string_view>
 
 #include "art/art_pictures.h"
-#include "core/records/integer_text.h"
-#include "core/records/reel_geometry.h"
-#include "qt/display/info_panel.h"
-#include "qt/display/pixel_buffer_image.h"
 #include "core/display/reel_compositor.h"
 #include "core/engine/display_drift.h"
 #include "core/engine/machine_types.h"
 #include "core/engine/random_generator.h"
 #include "core/engine/spin_sequencer.h"
+#include "core/records/day_counters.h"
+#include "core/records/integer_text.h"
+#include "core/records/program_error.h"
+#include "core/records/reel_geometry.h"
+#include "core/records/reel_themes.h"
+#include "core/storage/data_files.h"
+#include "core/storage/day_text.h"
+#include "core/storage/hit_history.h"
+#include "core/storage/run_merge.h"
+#include "core/storage/settings_file.h"
+#include "qt/display/info_panel.h"
+#include "qt/display/pixel_buffer_image.h"
 #include "qt/platform/cursor_count.h"
 #include "qt/platform/error_box.h"
 #include "qt/platform/foreign_window.h"
 #include "qt/platform/screen_metrics.h"
 #include "qt/platform/server_filled_window.h"
-#include "core/records/reel_themes.h"
-#include "core/storage/day_text.h"
 #include "qt/saver/display_fit.h"
-#include "core/storage/hit_history.h"
 #include "qt/saver/hit_list_panel.h"
 #include "qt/saver/monitor_cover.h"
-#include "core/storage/run_merge.h"
 #include "qt/saver/wave_player_loader.h"
 #include "qt/saver/x11_display_presenter.h"
-#include "core/storage/data_files.h"
-#include "core/records/day_counters.h"
+#include "qt/shell/locale_date_form.h"
 #include "qt/shell/process_records.h"
-#include "core/records/program_error.h"
-#include "core/storage/settings_file.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -231,10 +232,11 @@ void TSSaver::Timer0Timer() {
     engine_.HomeOrigin = HomeOriginFor(screenWidth_, screenHeight_);
 
     // A new day, as the system writes dates: the counters and the mode start again.
-    const QDate today = Now().date();
-    if (!DateTextNamesDay(settings.date, today, QLocale::system())) {
+    const CalendarDate today = CalendarDateOf(Now().date());
+    const LocaleShortDateForm dateForm;
+    if (!DateTextNamesDay(settings.date, today, dateForm)) {
         ResetDayCounters(settings);
-        settings.date = ShortDateText(today, QLocale::system());
+        settings.date = ShortDateText(today, dateForm);
     }
     runStart_.settings = settings;
     runStart_.day = today;
@@ -470,7 +472,7 @@ void TSSaver::StartFeverSound() {
 
 void TSSaver::AppendHitLine(const EngineState& state) {
     std::string line = BuildHitLine(records_.settings, state.SessionSpins, state.KakuhenMode,
-                                    state.SpinPlan.LeftSymbol, Now().time());
+                                    state.SpinPlan.LeftSymbol, TimeOfDayOf(Now().time()));
     const QString shown = DecodeHitLine(line);
     // A full list takes no more lines, in the list box neither.
     if (AddHitLine(records_.hitHistory, std::move(line))) {
@@ -559,9 +561,10 @@ QStringList TSSaver::EndAndSave() {
     // A preview is no part of the day: its close leaves the day's files as they are.
     QStringList errors;
     if (initialised_ && !preview_) {
-        errors = SaveRunAtClose(IniPath(), historyPath_, runStart_, records_.settings,
-                                records_.hitHistory, Now().date(),
-                                records_.settings.dispinf && !settingsUnread_, !historyUnread_);
+        errors =
+            SaveRunAtClose(IniPath(), historyPath_, runStart_, records_.settings,
+                           records_.hitHistory, CalendarDateOf(Now().date()), LocaleShortDateForm(),
+                           records_.settings.dispinf && !settingsUnread_, !historyUnread_);
     }
     if (historyUnread_ && records_.hitHistory.count > 0 && !preview_) {
         // The file holds lines this run could not read; replacing it would lose them.

@@ -17,8 +17,8 @@
 
 #include "core/engine/reel_motion.h"
 #include "core/os/file_size_limit.h"
-#include "core/records/reel_themes.h"
 #include "core/records/program_error.h"
+#include "core/records/reel_themes.h"
 #include "tests/odd_data_files.h"
 
 namespace kugidama {
@@ -108,11 +108,11 @@ TEST(HitModePiece, TimeShortOnlyForTypeD) {
 }
 
 TEST(HitTimePiece, OneDigitHourGetsABlankInFront) {
-    const std::pair<QTime, const char*> cases[] = {
-        {QTime(9, 5, 7), " 9:05:07"},
-        {QTime(12, 0, 0), "12:00:00"},
-        {QTime(0, 0, 0), " 0:00:00"},
-        {QTime(23, 59, 59), "23:59:59"},
+    const std::pair<TimeOfDay, const char*> cases[] = {
+        {{9, 5, 7}, " 9:05:07"},
+        {{12, 0, 0}, "12:00:00"},
+        {{0, 0, 0}, " 0:00:00"},
+        {{23, 59, 59}, "23:59:59"},
     };
     for (const auto& [time, text] : cases) {
         EXPECT_EQ(HitTimePiece(time), text);
@@ -126,10 +126,10 @@ TEST(BuildHitLine, CountComesFromTheDayWhenKeptElseFromThisRun) {
     settings.hamaricount = 321;
 
     settings.keep = true;
-    EXPECT_EQ(AsUtf8(BuildHitLine(settings, 7, true, 7, QTime(9, 5, 7))),
+    EXPECT_EQ(AsUtf8(BuildHitLine(settings, 7, true, 7, TimeOfDay{9, 5, 7})),
               "⑦⑦⑦　   321 確変中  9:05:07");
     settings.keep = false;
-    EXPECT_EQ(AsUtf8(BuildHitLine(settings, 7, false, 7, QTime(12, 0, 0))),
+    EXPECT_EQ(AsUtf8(BuildHitLine(settings, 7, false, 7, TimeOfDay{12, 0, 0})),
               "⑦⑦⑦　     7 　　　 12:00:00");
 }
 
@@ -141,7 +141,7 @@ TEST(BuildHitLine, PiecesStandUnderTheColumnHeads) {
     settings.hamaricount = 1;
     // In bytes, Shift-JIS full-width characters are two bytes and two columns wide, so the byte
     // offsets are the columns: count ends at 14, mode word 16..21, time from 23, 30 in all.
-    const std::string line = BuildHitLine(settings, 1, true, 3, QTime(9, 5, 7));
+    const std::string line = BuildHitLine(settings, 1, true, 3, TimeOfDay{9, 5, 7});
     ASSERT_EQ(line.size(), 30u);
     EXPECT_EQ(line.substr(9, 5), "    1");
     EXPECT_EQ(AsUtf8(line.substr(15, 6)), "時短中");

@@ -11,11 +11,16 @@
 namespace kugidama {
 namespace {
 
-const QDate kDay(2026, 12, 16);
-const QLocale kLocale = QLocale::c();
+const CalendarDate kDay{2026, 12, 16};
+
+// The form of a session without language settings.
+struct PlainDateForm : ShortDateForm {
+    std::string Text(const CalendarDate& day) const override { return PlainShortDateText(day); }
+};
+const PlainDateForm kDateForm;
 
 std::string Today() {
-    return ShortDateText(kDay, kLocale);
+    return ShortDateText(kDay, kDateForm);
 }
 
 // A run that started on the day's stored record `start` and ended with `now`.
@@ -55,7 +60,7 @@ struct SettingsMergeCase {
 TEST(MergeRunIntoSettings, AddsThisRunsPartToWhatIsStored) {
     const Settings base = DayRecord(2, 5, 30, false);
     Settings otherDay = DayRecord(9, 9, 900, true);
-    otherDay.date = ShortDateText(kDay.addDays(-1), kLocale);
+    otherDay.date = ShortDateText(AddDays(kDay, -1), kDateForm);
     Settings themeByDialog = DayRecord(0, 0, 0, false);
     themeByDialog.digital = 3;
     Settings themeByDialogThenRun = DayRecord(1, 2, 10, true);
@@ -77,7 +82,7 @@ TEST(MergeRunIntoSettings, AddsThisRunsPartToWhatIsStored) {
         SCOPED_TRACE(c.name);
         IniText text;
         SaveSettings(c.onDisk, text);
-        MergeRunIntoSettings(text, StartedWith(c.atStart), c.atClose, kDay, kLocale);
+        MergeRunIntoSettings(text, StartedWith(c.atStart), c.atClose, kDay, kDateForm);
         EXPECT_EQ(Stored(text), c.expected);
     }
 }
@@ -91,14 +96,14 @@ TEST(MergeRunIntoSettings, WritesOnlyWhatTheRunChanged) {
     Settings start = Stored(text);
 
     // A run that ended before its first spin adds nothing.
-    MergeRunIntoSettings(text, StartedWith(start), start, kDay, kLocale);
+    MergeRunIntoSettings(text, StartedWith(start), start, kDay, kDateForm);
     EXPECT_EQ(text.Bytes(), before);
 
     // Spins change the count and nothing else.
     Settings now = start;
     now.allcount += 4;
     now.hamaricount += 4;
-    MergeRunIntoSettings(text, StartedWith(start), now, kDay, kLocale);
+    MergeRunIntoSettings(text, StartedWith(start), now, kDay, kDateForm);
     std::string expected = before;
     expected.replace(expected.find("allcount=30"), 11, "allcount=34");
     // A key the file lacked goes after the section's last key.
@@ -111,7 +116,7 @@ TEST(MergeRunIntoSettings, AFileMadeFromNothingHoldsEveryKey) {
     IniText text;
     const Settings start = DayRecord(0, 0, 0, false);
     const Settings now = DayRecord(1, 0, 3, true);
-    MergeRunIntoSettings(text, StartedWith(start), now, kDay, kLocale);
+    MergeRunIntoSettings(text, StartedWith(start), now, kDay, kDateForm);
     IniText full;
     SaveSettings(now, full);
     EXPECT_EQ(text.Bytes(), full.Bytes());

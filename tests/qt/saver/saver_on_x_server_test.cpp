@@ -21,9 +21,10 @@
 
 #include "art/art_pictures.h"
 #include "core/display/reel_compositor.h"
-#include "core/storage/day_text.h"
 #include "core/storage/data_files.h"
+#include "core/storage/day_text.h"
 #include "core/storage/settings_file.h"
+#include "qt/shell/locale_date_form.h"
 #include "tests/qt/saver/test_application.h"
 
 #ifdef KUGIDAMA_HAVE_XCB
@@ -345,7 +346,8 @@ TEST_F(SaverOnXServer, TheScreenShowsTheComposedDisplay) {
     settings.digital = 1;
     settings.kakustatus = true;  // the frame is drawn from the first picture on
     settings.color = 4;
-    settings.date = ShortDateText(QDate::currentDate(), QLocale::system());  // the mode is today's
+    settings.date = ShortDateText(CalendarDateOf(QDate::currentDate()),
+                                  LocaleShortDateForm());  // the mode is today's
     qputenv("KUGIDAMA_DIR", dir_.path().toUtf8());
     SaveSettings(settings, IniPath());
     qunsetenv("KUGIDAMA_DIR");

@@ -16,14 +16,15 @@
 #include <vector>
 
 #include "art/art_pictures.h"
-#include "qt/display/info_panel.h"
-#include "qt/platform/cursor_count.h"
+#include "core/storage/data_files.h"
 #include "core/storage/day_text.h"
 #include "core/storage/hit_history.h"
-#include "qt/saver/hit_list_panel.h"
-#include "core/storage/data_files.h"
-#include "qt/shell/process_records.h"
 #include "core/storage/settings_file.h"
+#include "qt/display/info_panel.h"
+#include "qt/platform/cursor_count.h"
+#include "qt/saver/hit_list_panel.h"
+#include "qt/shell/locale_date_form.h"
+#include "qt/shell/process_records.h"
 #include "tests/odd_data_files.h"
 #include "tests/qt/saver/test_application.h"
 
@@ -247,13 +248,16 @@ TEST_F(SaverRun, SameDayStoredInTheCLocalesFormContinuesTheDay) {
 }
 
 TEST(DateTextNamesDay, TodayInThisLocalesOrTheCLocalesShortForm) {
-    const QDate day(2026, 12, 16);
-    const QLocale us(QLocale::English, QLocale::UnitedStates);
-    const QLocale japan(QLocale::Japanese, QLocale::Japan);
-    EXPECT_EQ(ShortDateText(day, QLocale::c()), "16 Dec 2026");
+    const CalendarDate day{2026, 12, 16};
+    const LocaleShortDateForm us(QLocale(QLocale::English, QLocale::UnitedStates));
+    const LocaleShortDateForm japan(QLocale(QLocale::Japanese, QLocale::Japan));
+    const LocaleShortDateForm plain(QLocale::c());
+    EXPECT_EQ(ShortDateText(day, plain), "16 Dec 2026");
+    EXPECT_EQ(PlainShortDateText(day), "16 Dec 2026");
+    EXPECT_EQ(PlainShortDateText(CalendarDate{2027, 1, 5}), "5 Jan 2027");
     struct Case {
         std::string stored;
-        QLocale locale;
+        const ShortDateForm& form;
         bool today;
     };
     const Case cases[] = {
@@ -261,17 +265,16 @@ TEST(DateTextNamesDay, TodayInThisLocalesOrTheCLocalesShortForm) {
         {"16 Dec 2026", us, true},
         {"16 Dec 2026", japan, true},
         {ShortDateText(day, japan), japan, true},
-        {"16 Dec 2026", QLocale::c(), true},
+        {"16 Dec 2026", plain, true},
         // Another locale's text is not understood: the day starts again, as it always did.
         {ShortDateText(day, japan), us, false},
-        {ShortDateText(day.addDays(-1), us), us, false},
+        {ShortDateText(AddDays(day, -1), us), us, false},
         {"15 Dec 2026", us, false},
         {"16 Dec 2026 ", us, false},
         {"", us, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(DateTextNamesDay(c.stored, day, c.locale), c.today)
-            << c.stored << " in " << c.locale.name().toStdString();
+        EXPECT_EQ(DateTextNamesDay(c.stored, day, c.form), c.today) << c.stored;
     }
 }
 
