@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "fuzz/fuzz_support.h"
 #include "core/storage/ini_text.h"
+#include "fuzz/fuzz_support.h"
 
 namespace kugidama::fuzz {
 

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz/ini_fuzz_support.h"
 #include "core/storage/ini_text.h"
+#include "fuzz/ini_fuzz_support.h"
 
 namespace kugidama::fuzz {
 namespace {

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/ini_fuzz_support.h"
+#include "core/records/program_error.h"
 #include "core/records/settings_record.h"
 #include "core/storage/ini_file.h"
 #include "core/storage/ini_text.h"
-#include "core/records/program_error.h"
 #include "core/storage/settings_file.h"
 #include "core/storage/settings_keys.h"
+#include "fuzz/ini_fuzz_support.h"
 
 namespace kugidama::fuzz {
 namespace {

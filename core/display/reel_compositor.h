@@ -8,10 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/records/reel_geometry.h"
 #include "core/display/pixel_buffer.h"
 #include "core/engine/display_drift.h"  // kDisplayWidth, kDisplayHeight: 480 x 184
 #include "core/engine/display_phase.h"
+#include "core/records/reel_geometry.h"
 
 namespace kugidama {
 

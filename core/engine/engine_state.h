@@ -7,9 +7,9 @@
 #include <array>
 #include <cstdint>
 
-#include "core/records/reel_geometry.h"
 #include "core/engine/display_drift.h"
 #include "core/engine/display_phase.h"
+#include "core/records/reel_geometry.h"
 
 namespace kugidama {
 

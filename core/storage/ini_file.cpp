@@ -6,9 +6,9 @@
 #include <chrono>
 
 #include "core/os/exclusive_file_lock.h"
+#include "core/records/program_error.h"
 #include "core/storage/data_file_reading.h"
 #include "core/storage/data_file_writing.h"
-#include "core/records/program_error.h"
 
 namespace kugidama {
 

@@ -2,8 +2,8 @@
 
 #include <type_traits>
 
-#include "core/storage/ini_file.h"
 #include "core/records/program_error.h"
+#include "core/storage/ini_file.h"
 #include "core/storage/settings_keys.h"
 
 namespace kugidama {

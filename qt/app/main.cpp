@@ -13,9 +13,9 @@
 
 #include "art/art_pictures.h"
 #include "core/os/data_directory.h"
+#include "core/os/file_size_limit.h"
 #include "qt/platform/error_box.h"
 #include "qt/platform/file_descriptor_room.h"
-#include "core/os/file_size_limit.h"
 #include "qt/platform/session_bus_avoidance.h"
 #include "qt/platform/termination_request.h"
 #include "qt/platform/thread_stacks.h"

@@ -24,8 +24,8 @@
 #include "core/display/reel_compositor.h"
 #include "core/engine/engine_callouts.h"
 #include "core/engine/engine_state.h"
-#include "qt/saver/frame_log.h"
 #include "core/storage/run_merge.h"
+#include "qt/saver/frame_log.h"
 #include "qt/saver/sound_effects.h"
 
 namespace kugidama {

@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QLibrary>
 
-#include "qt/saver/sound_module_place.h"
 #include "core/records/program_error.h"
+#include "qt/saver/sound_module_place.h"
 
 #ifdef KUGIDAMA_SOUND_MODULE
 #include "qt/saver/wave_player_module.h"

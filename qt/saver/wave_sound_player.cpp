@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/storage/data_file_reading.h"
 #include "core/records/program_error.h"
+#include "core/storage/data_file_reading.h"
 
 namespace kugidama {
 

@@ -18,14 +18,14 @@
 #include <QStyle>
 
 #include "art/art_pictures.h"
-#include "core/records/frame_colours.h"
 #include "core/engine/machine_types.h"
-#include "qt/platform/error_box.h"
-#include "core/records/reel_themes.h"
-#include "qt/saver/sound_module_place.h"
-#include "core/storage/data_files.h"
 #include "core/records/day_counters.h"
+#include "core/records/frame_colours.h"
+#include "core/records/reel_themes.h"
+#include "core/storage/data_files.h"
 #include "core/storage/settings_file.h"
+#include "qt/platform/error_box.h"
+#include "qt/saver/sound_module_place.h"
 #include "ui_set_form.h"
 
 namespace kugidama {

@@ -1,7 +1,7 @@
 #include "tools/odds_sheet/lottery_rules.h"
 
-#include "core/records/reel_geometry.h"
 #include "core/engine/machine_types.h"
+#include "core/records/reel_geometry.h"
 
 namespace kugidama {
 

@@ -5,8 +5,8 @@
 
 #include <QString>
 
-#include "core/storage/ini_file.h"
 #include "core/records/program_error.h"
+#include "core/storage/ini_file.h"
 #include "core/storage/settings_file.h"
 
 int main(int argc, char* argv[]) {

@@ -13,9 +13,9 @@
 #include <numbers>
 #include <utility>
 
+#include "core/records/program_error.h"
 #include "qt/saver/sound_effects.h"
 #include "qt/saver/wave_player_loader.h"
-#include "core/records/program_error.h"
 #include "tests/odd_data_files.h"
 #include "tests/qt/saver/test_application.h"
 

@@ -31,9 +31,9 @@
 #include "art/art_pictures.h"
 #include "core/records/reel_themes.h"
 #include "core/records/settings_record.h"
-#include "qt/saver/sound_module_place.h"
 #include "core/storage/data_files.h"
 #include "core/storage/settings_file.h"
+#include "qt/saver/sound_module_place.h"
 
 namespace kugidama {
 namespace {
