@@ -216,9 +216,14 @@ ExactOdds SolveExactOdds(const LotteryRules& rules) {
 
     // Reaches: every hit is one; a miss reaches with 1/reachDraw, and in the mode the missed
     // reaches of the weakest kinds are played as plain spins.
+    const auto percent = [](const ReachKindRow& row, ReachColumn column) {
+        return Q(row.PercentIn(column), 100u);
+    };
     Q keptInMode;
-    for (int k = kDemotedKindsBelow; k < kReachKindCount; ++k) {
-        keptInMode += Q(kReachKindsOnMissPercent[k], 100);
+    for (const ReachKindRow& row : kReachKinds) {
+        if (!row.plainWhenMissedInMode) {
+            keptInMode += percent(row, ReachColumn::kMiss);
+        }
     }
     const Q modeOff = Q(1) - odds.modeShare;
     odds.reachRateOff = pOff + (Q(1) - pOff) * reach;
@@ -228,10 +233,11 @@ ExactOdds SolveExactOdds(const LotteryRules& rules) {
     }
     odds.reachRate = modeOff * odds.reachRateOff + odds.modeShare * reachOn;
     for (int k = 0; k < kReachKindCount; ++k) {
-        const Q miss(kReachKindsOnMissPercent[k], 100);
-        const Q hitOff(kReachKindsOnHitModeOffPercent[k], 100);
-        const Q hitOn(kReachKindsOnHitModeOnPercent[k], 100);
-        const Q missInMode = k < kDemotedKindsBelow ? Q(0) : miss;
+        const ReachKindRow& row = kReachKinds[k];
+        const Q miss = percent(row, ReachColumn::kMiss);
+        const Q hitOff = percent(row, ReachColumn::kHitModeOff);
+        const Q hitOn = percent(row, ReachColumn::kHitModeOn);
+        const Q missInMode = row.plainWhenMissedInMode ? Q(0) : miss;
         const Q share = modeOff * (pOff * hitOff + (Q(1) - pOff) * reach * miss) +
                         odds.modeShare * (pOn * hitOn + (Q(1) - pOn) * reach * missInMode);
         odds.kindAmongReaches[k] = share / odds.reachRate;

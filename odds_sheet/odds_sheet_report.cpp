@@ -145,15 +145,20 @@ SheetRow BuildRow(const RowDef& def, const ExactOdds& exact, const RatioSums& su
     return row;
 }
 
-// One column of the reach-action draw, as shares of the kinds that can be played from it.
-std::vector<double> ColumnShares(const ReachKindPercents& percents, int firstKind) {
+// One column of the reach-action draw, as shares of the kinds that can be played from it: in the
+// mode, a missed reach of the weakest kinds is played as a plain spin.
+std::vector<double> ColumnShares(ReachColumn column, bool missedInMode) {
+    const auto played = [missedInMode](const ReachKindRow& row) {
+        return !(missedInMode && row.plainWhenMissedInMode);
+    };
     std::vector<double> shares(kReachKindCount, 0.0);
     double total = 0.0;
-    for (int k = firstKind; k < kReachKindCount; ++k) {
-        total += percents[k];
+    for (const ReachKindRow& row : kReachKinds) {
+        total += played(row) ? row.PercentIn(column) : 0.0;
     }
-    for (int k = firstKind; k < kReachKindCount; ++k) {
-        shares[k] = percents[k] / total;
+    for (int k = 0; k < kReachKindCount; ++k) {
+        const ReachKindRow& row = kReachKinds[k];
+        shares[k] = played(row) ? row.PercentIn(column) / total : 0.0;
     }
     return shares;
 }
@@ -417,12 +422,12 @@ SpecSheet BuildSpecSheet(const ExactOdds& exact, const PlayedSpec& played) {
     }
     sheet.kindTests.push_back(
         BuildKindTest("hit_kinds", "reach kinds of big hits", played.totals,
-                      {{tally::kHitOffKind, ColumnShares(kReachKindsOnHitModeOffPercent, 0)},
-                       {tally::kHitOnKind, ColumnShares(kReachKindsOnHitModeOnPercent, 0)}}));
-    sheet.kindTests.push_back(BuildKindTest(
-        "miss_kinds", "reach kinds of missed reaches", played.totals,
-        {{tally::kMissOffKind, ColumnShares(kReachKindsOnMissPercent, 0)},
-         {tally::kMissOnKind, ColumnShares(kReachKindsOnMissPercent, kDemotedKindsBelow)}}));
+                      {{tally::kHitOffKind, ColumnShares(ReachColumn::kHitModeOff, false)},
+                       {tally::kHitOnKind, ColumnShares(ReachColumn::kHitModeOn, false)}}));
+    sheet.kindTests.push_back(
+        BuildKindTest("miss_kinds", "reach kinds of missed reaches", played.totals,
+                      {{tally::kMissOffKind, ColumnShares(ReachColumn::kMiss, false)},
+                       {tally::kMissOnKind, ColumnShares(ReachColumn::kMiss, true)}}));
     return sheet;
 }
 
