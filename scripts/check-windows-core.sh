@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Checks the Windows build of the standard-library core: builds the engine, the odds sheet, the
-# compositor and kugidama-sim natively (build-core-linux/) and for 64-bit Windows with mingw-w64
+# Checks the Windows build of the standard-library core (which also reads Boost's header-only
+# Multiprecision): builds the engine, the odds sheet, the compositor and kugidama-sim natively
+# (build-core-linux/) and for 64-bit Windows with mingw-w64
 # (build-core-windows/, with their tests), runs those tests under wine, then runs the Windows
 # kugidama-sim.exe under wine and compares its traces with the native ones byte for byte, for
 # several machine types, seeds and starting states, and its odds sheet with the native one.
@@ -18,6 +19,13 @@ echo "== standard-library core, Windows build (mingw-w64)"
 # No GoogleTest is installed for Windows: its sources are built along.
 windows_options=(-DKUGIDAMA_CORE_ONLY=ON -DKUGIDAMA_WERROR=ON
     -DKUGIDAMA_GOOGLETEST_SOURCE=/usr/src/googletest)
+# Boost is used header-only, and Debian has no Boost for mingw: the Windows build reads the host's
+# headers through a folder that holds nothing but a link to /usr/include/boost, so that nothing
+# else of the host's /usr/include (its C library's headers above all) can stand in for mingw's.
+boost_headers=$PWD/build-core-windows/host-boost-headers
+mkdir -p "$boost_headers"
+ln -sfn /usr/include/boost "$boost_headers/boost"
+windows_options+=(-DBoost_INCLUDE_DIR="$boost_headers")
 # The toolchain counts only when a build folder is made; CMake warns of it on a later run.
 if [ ! -f build-core-windows/CMakeCache.txt ]; then
     windows_options+=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64-toolchain.cmake)

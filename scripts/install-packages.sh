@@ -23,6 +23,8 @@ packages=(
     cmake ninja-build g++ ccache pkg-config
     qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev clang-format
+    # the odds sheet's exact fractions (Boost.Multiprecision, header-only)
+    libboost-dev
     # the fuzz targets and their corpus replay: clang with libFuzzer and the sanitizer runtimes
     clang libclang-rt-dev
     # run: the X11 and offscreen platform plugins, sound through GStreamer into PulseAudio

@@ -5,6 +5,7 @@
 
 #include "core/engine/machine_types.h"
 #include "core/engine/random_generator.h"
+#include "core/engine/reach_kinds.h"
 #include "core/engine/reel_motion.h"
 #include "core/engine/spin_phases.h"
 
@@ -12,17 +13,26 @@ namespace kugidama {
 
 namespace {
 
-// Reach action by the draw c in 0..99: the first kind whose bound lies above c. One column per
-// kind of spin; a hit in the mode never plays kinds 0 and 1.
-using ReachKindBounds = std::array<std::uint32_t, 8>;
-constexpr ReachKindBounds kReachKindsOnMiss{40, 50, 60, 70, 80, 90, 95, 100};
-constexpr ReachKindBounds kReachKindsOnHitModeOff{5, 10, 20, 30, 45, 60, 80, 100};
-constexpr ReachKindBounds kReachKindsOnHitModeOn{0, 0, 10, 20, 35, 50, 75, 100};
+// The reach-action draw c in 0..99 picks the first kind whose bound lies above c: each column's
+// running sums of the table's percents.
+using ReachKindBounds = std::array<std::uint32_t, kReachKindCount>;
+constexpr ReachKindBounds BoundsOf(ReachColumn column) {
+    ReachKindBounds bounds{};
+    std::uint32_t sum = 0;
+    for (std::size_t kind = 0; kind < kReachKinds.size(); ++kind) {
+        sum += kReachKinds[kind].PercentIn(column);
+        bounds[kind] = sum;
+    }
+    return bounds;
+}
+constexpr ReachKindBounds kReachKindsOnMiss = BoundsOf(ReachColumn::kMiss);
+constexpr ReachKindBounds kReachKindsOnHitModeOff = BoundsOf(ReachColumn::kHitModeOff);
+constexpr ReachKindBounds kReachKindsOnHitModeOn = BoundsOf(ReachColumn::kHitModeOn);
 
 ReachKind ReachKindFor(const ReachKindBounds& bounds, std::uint32_t c) {
     for (std::size_t kind = 0; kind < bounds.size(); ++kind) {
         if (c < bounds[kind]) {
-            return static_cast<ReachKind>(kind);
+            return kReachKinds[kind].kind;
         }
     }
     return ReachKind::rkAllRoll;  // c is below 100, so the last bound always catches it
@@ -158,7 +168,7 @@ void DrawSymbols(EngineState& state) {
 void DemoteWeakReachInMode(EngineState& state) {
     SpinPlan& plan = state.SpinPlan;
     if (state.KakuhenMode && plan.IsReach && !plan.IsHit &&
-        (plan.ReachKind == ReachKind::rkPlain || plan.ReachKind == ReachKind::rkSlowRoll)) {
+        kReachKinds[static_cast<std::size_t>(plan.ReachKind)].plainWhenMissedInMode) {
         plan.IsReach = false;
     }
 }

@@ -10,7 +10,14 @@ namespace kugidama {
 
 namespace {
 
-using Q = BigRational;
+using Q = ExactFraction;
+
+// base^exponent, through the whole numbers above and below: a fraction in lowest terms stays so.
+Q Power(const Q& base, unsigned exponent) {
+    const boost::multiprecision::cpp_int num = pow(numerator(base), exponent);
+    const boost::multiprecision::cpp_int den = pow(denominator(base), exponent);
+    return Q(num, den);
+}
 
 // What a hit does to the kept state sigma (type A: the credit 0..1; type C: the limiter count
 // 0..max; others: nothing, one state): with this probability it leaves the mode on or off and the
@@ -79,7 +86,7 @@ std::vector<Q> StationaryDistribution(const std::vector<std::vector<Q>>& p) {
     a[n - 1][n] = Q(1);
     for (std::size_t col = 0; col < n; ++col) {
         std::size_t pivot = col;
-        while (pivot < n && a[pivot][col].IsZero()) {
+        while (pivot < n && a[pivot][col].is_zero()) {
             ++pivot;
         }
         if (pivot == n) {
@@ -87,7 +94,7 @@ std::vector<Q> StationaryDistribution(const std::vector<std::vector<Q>>& p) {
         }
         std::swap(a[col], a[pivot]);
         for (std::size_t row = 0; row < n; ++row) {
-            if (row == col || a[row][col].IsZero()) {
+            if (row == col || a[row][col].is_zero()) {
                 continue;
             }
             const Q factor = a[row][col] / a[col][col];
@@ -131,7 +138,7 @@ ExactOdds SolveExactOdds(const LotteryRules& rules) {
     // until the limit; then spins off until a hit.
     const Q stayMiss = Q(1) - pOn;
     const Q missAllLimit = rules.modeSpinLimit > 0
-                               ? Q::Power(stayMiss, static_cast<unsigned>(rules.modeSpinLimit))
+                               ? Power(stayMiss, static_cast<unsigned>(rules.modeSpinLimit))
                                : Q(0);
     const Q nextHitInMode = Q(1) - missAllLimit;  // q
     const Q spinsInModeAfterOn = nextHitInMode / pOn;
@@ -159,10 +166,10 @@ ExactOdds SolveExactOdds(const LotteryRules& rules) {
         hitsOn += drawnOn[s];
     }
     const Q hitsOff = Q(1) - hitsOn;
-    if (hitsOff.IsZero()) {
+    if (hitsOff.is_zero()) {
         throw std::invalid_argument("the mode never ends, so chains never end");
     }
-    const auto keepChance = [&](const std::vector<Q>& drawn, const Q& total) {
+    const auto keepChance = [&](const std::vector<Q>& drawn, const Q& total) -> Q {
         Q keep;
         for (int s = 0; s < states; ++s) {
             for (const HitOutcome& o : HitOutcomes(rules, s)) {
@@ -174,7 +181,7 @@ ExactOdds SolveExactOdds(const LotteryRules& rules) {
         return keep / total;
     };
     odds.keepFromOff = keepChance(drawnOff, hitsOff);
-    if (!hitsOn.IsZero()) {
+    if (!hitsOn.is_zero()) {
         odds.keepFromOn = keepChance(drawnOn, hitsOn);
     }
 
@@ -209,22 +216,28 @@ ExactOdds SolveExactOdds(const LotteryRules& rules) {
 
     // Reaches: every hit is one; a miss reaches with 1/reachDraw, and in the mode the missed
     // reaches of the weakest kinds are played as plain spins.
+    const auto percent = [](const ReachKindRow& row, ReachColumn column) {
+        return Q(row.PercentIn(column), 100u);
+    };
     Q keptInMode;
-    for (int k = kDemotedKindsBelow; k < kReachKindCount; ++k) {
-        keptInMode += Q(kReachKindsOnMissPercent[k], 100);
+    for (const ReachKindRow& row : kReachKinds) {
+        if (!row.plainWhenMissedInMode) {
+            keptInMode += percent(row, ReachColumn::kMiss);
+        }
     }
     const Q modeOff = Q(1) - odds.modeShare;
     odds.reachRateOff = pOff + (Q(1) - pOff) * reach;
     const Q reachOn = pOn + (Q(1) - pOn) * reach * keptInMode;
-    if (!odds.modeShare.IsZero()) {
+    if (!odds.modeShare.is_zero()) {
         odds.reachRateOn = reachOn;
     }
     odds.reachRate = modeOff * odds.reachRateOff + odds.modeShare * reachOn;
     for (int k = 0; k < kReachKindCount; ++k) {
-        const Q miss(kReachKindsOnMissPercent[k], 100);
-        const Q hitOff(kReachKindsOnHitModeOffPercent[k], 100);
-        const Q hitOn(kReachKindsOnHitModeOnPercent[k], 100);
-        const Q missInMode = k < kDemotedKindsBelow ? Q(0) : miss;
+        const ReachKindRow& row = kReachKinds[k];
+        const Q miss = percent(row, ReachColumn::kMiss);
+        const Q hitOff = percent(row, ReachColumn::kHitModeOff);
+        const Q hitOn = percent(row, ReachColumn::kHitModeOn);
+        const Q missInMode = row.plainWhenMissedInMode ? Q(0) : miss;
         const Q share = modeOff * (pOff * hitOff + (Q(1) - pOff) * reach * miss) +
                         odds.modeShare * (pOn * hitOn + (Q(1) - pOn) * reach * missInMode);
         odds.kindAmongReaches[k] = share / odds.reachRate;
@@ -233,17 +246,17 @@ ExactOdds SolveExactOdds(const LotteryRules& rules) {
 
     // Where a spin starts, in the long run: each stretch after a hit spends its spins in one
     // lottery state (type D: one per spin count while the mode lasts, then one off).
-    const double meanSpins = odds.meanSpinsBetweenHits.ToDouble();
-    const double stayMissD = stayMiss.ToDouble();
+    const double meanSpins = odds.meanSpinsBetweenHits.convert_to<double>();
+    const double stayMissD = stayMiss.convert_to<double>();
     for (int s = 0; s < states; ++s) {
         LotterySpinState base;
         base.continuationCredit = rules.extra == LotteryRules::Extra::kContinuationCredit ? s : 0;
         base.limiterCount = rules.extra == LotteryRules::Extra::kLimiter ? s : 0;
-        const double on = left[s][1].ToDouble();
-        const double off = left[s][0].ToDouble();
+        const double on = left[s][1].convert_to<double>();
+        const double off = left[s][0].convert_to<double>();
         if (off > 0) {
             LotterySpinState state = base;
-            state.share = off * spinsAfterOff.ToDouble() / meanSpins;
+            state.share = off * spinsAfterOff.convert_to<double>() / meanSpins;
             odds.spinStates.push_back(state);
         }
         if (on <= 0) {
@@ -252,7 +265,7 @@ ExactOdds SolveExactOdds(const LotteryRules& rules) {
         if (rules.modeSpinLimit == 0) {
             LotterySpinState state = base;
             state.kakuhenMode = true;
-            state.share = on * spinsInModeAfterOn.ToDouble() / meanSpins;
+            state.share = on * spinsInModeAfterOn.convert_to<double>() / meanSpins;
             odds.spinStates.push_back(state);
             continue;
         }
@@ -267,7 +280,7 @@ ExactOdds SolveExactOdds(const LotteryRules& rules) {
         }
         LotterySpinState ranOut = base;
         ranOut.sessionSpins = rules.modeSpinLimit;
-        ranOut.share = on * (missAllLimit / pOff).ToDouble() / meanSpins;
+        ranOut.share = on * Q(missAllLimit / pOff).convert_to<double>() / meanSpins;
         odds.spinStates.push_back(ranOut);
     }
     return odds;

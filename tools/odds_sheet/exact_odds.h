@@ -14,10 +14,16 @@
 #include <optional>
 #include <vector>
 
-#include "tools/odds_sheet/big_rational.h"
+#include <boost/multiprecision/cpp_int.hpp>
+
 #include "tools/odds_sheet/lottery_rules.h"
 
 namespace kugidama {
+
+// Exact fractions of any size. The odds of the machine are small fractions, but a few of the
+// long-run figures are not: the time-short mode's 200 spins bring in (199/200)^200, whose numerator
+// alone has 460 digits. Always in lowest terms with a positive denominator.
+using ExactFraction = boost::multiprecision::cpp_rational;
 
 // Chain lengths 1..10 and "more than 10".
 inline constexpr int kChainLengthBins = 11;
@@ -33,23 +39,23 @@ struct LotterySpinState {
 
 struct ExactOdds {
     // Big hits per spin.
-    BigRational hitProbability;
+    ExactFraction hitProbability;
     // Share of spins drawn with the mode on.
-    BigRational modeShare;
+    ExactFraction modeShare;
     // Chance that a hit leaves the mode on, for hits drawn with the mode off and on. Nothing where
     // no hit is ever drawn in that mode.
-    std::optional<BigRational> keepFromOff;
-    std::optional<BigRational> keepFromOn;
+    std::optional<ExactFraction> keepFromOff;
+    std::optional<ExactFraction> keepFromOn;
     // A chain: a hit drawn with the mode off and every hit after it drawn with the mode on.
-    BigRational meanChainLength;
-    std::array<BigRational, kChainLengthBins> chainLength;  // P(1), ..., P(10), P(> 10)
+    ExactFraction meanChainLength;
+    std::array<ExactFraction, kChainLengthBins> chainLength;  // P(1), ..., P(10), P(> 10)
     // Spins played as a reach (after the mode turned the weakest missed reaches into plain spins).
-    BigRational reachRateOff;
-    std::optional<BigRational> reachRateOn;  // nothing when the mode never comes
-    BigRational reachRate;
-    std::array<BigRational, kReachKindCount> kindAmongReaches;
-    std::array<BigRational, kReachKindCount> kindAmongHits;
-    BigRational meanSpinsBetweenHits;
+    ExactFraction reachRateOff;
+    std::optional<ExactFraction> reachRateOn;  // nothing when the mode never comes
+    ExactFraction reachRate;
+    std::array<ExactFraction, kReachKindCount> kindAmongReaches;
+    std::array<ExactFraction, kReachKindCount> kindAmongHits;
+    ExactFraction meanSpinsBetweenHits;
 
     // The long-run distribution of the lottery's state at the start of a spin, for starting a
     // simulated day as if the machine had always been running.

@@ -1,7 +1,8 @@
 // The lottery's rules as numbers, the way the odds solver needs them: hit odds in and out of the
 // mode, the reach draw, how many of the twelve symbols switch the mode on, the extra rule of the
-// machine type, and the reach-action columns. The engine's lottery applies these same rules draw by
-// draw; the played days of the odds sheet check one against the other.
+// machine type; the reach-action columns are the engine's own table (engine/reach_kinds.h). The
+// engine's lottery applies these same rules draw by draw; the played days of the odds sheet check
+// one against the other.
 #pragma once
 
 #include <array>
@@ -11,18 +12,9 @@
 #include <string>
 
 #include "core/engine/machine_types.h"
+#include "core/engine/reach_kinds.h"
 
 namespace kugidama {
-
-inline constexpr int kReachKindCount = 8;
-
-// Percent of the reach-action draw c (0..99) that each ReachKind 0..7 gets.
-using ReachKindPercents = std::array<int, kReachKindCount>;
-inline constexpr ReachKindPercents kReachKindsOnMissPercent{40, 10, 10, 10, 10, 10, 5, 5};
-inline constexpr ReachKindPercents kReachKindsOnHitModeOffPercent{5, 5, 10, 10, 15, 15, 20, 20};
-inline constexpr ReachKindPercents kReachKindsOnHitModeOnPercent{0, 0, 10, 10, 15, 15, 25, 25};
-// In the mode a missed reach of these kinds is played as a plain spin, not as a reach.
-inline constexpr int kDemotedKindsBelow = 2;
 
 struct LotteryRules {
     enum class Extra : std::uint8_t {

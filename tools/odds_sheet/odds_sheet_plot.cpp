@@ -60,7 +60,7 @@ std::string ChainPanel(const SpecSheet& sheet, double top) {
     std::vector<double> played(kChainLengthBins, -1);
     double most = 0;
     for (int i = 0; i < kChainLengthBins; ++i) {
-        exact[i] = sheet.exact.chainLength[i].ToDouble();
+        exact[i] = sheet.exact.chainLength[i].convert_to<double>();
         most = std::max(most, exact[i]);
         if (chains > 0) {
             played[i] = static_cast<double>(sheet.played.totals[tally::kChainLength + i]) / chains;
@@ -117,7 +117,7 @@ std::string CounterPanel(const SpecSheet& sheet, double top) {
     }
     out += "<path d=\"" + path + "\" fill=\"none\" stroke=\"#27ae60\" stroke-width=\"1.5\"/>\n";
     // The long-run rate for comparison: spins times the exact hit probability.
-    const double rate = sheet.exact.hitProbability.ToDouble();
+    const double rate = sheet.exact.hitProbability.convert_to<double>();
     const double endSpins = std::min(xMax, yMax / rate);
     out +=
         Line(x0, y0, x0 + endSpins / xMax * kPanelWidth, y0 - endSpins * rate / yMax * kPanelHeight,

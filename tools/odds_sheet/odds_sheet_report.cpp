@@ -5,12 +5,13 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <stdexcept>
 
 namespace kugidama {
 
 namespace {
 
-using Q = BigRational;
+using Q = ExactFraction;
 using ExactOf = std::function<std::optional<Q>(const ExactOdds&)>;
 
 enum class RowKind : std::uint8_t {
@@ -96,7 +97,7 @@ std::optional<double> RatioStandardError(const RatioSums& s) {
     const Q spread = Q(s.sumYY) * x * x - Q(2) * y * x * Q(s.sumXY) + y * y * Q(s.sumXX);
     const Q n(s.batches);
     const Q variance = spread * n / ((n - Q(1)) * x * x * x * x);
-    return std::sqrt(std::max(0.0, variance.ToDouble()));
+    return std::sqrt(std::max(0.0, variance.convert_to<double>()));
 }
 
 SheetRow BuildRow(const RowDef& def, const ExactOdds& exact, const RatioSums& sums) {
@@ -118,19 +119,19 @@ SheetRow BuildRow(const RowDef& def, const ExactOdds& exact, const RatioSums& su
         return row;
     }
     const Q& e = *row.exact;
-    if (def.kind == RowKind::kShare && (e.IsZero() || e == Q(1))) {
+    if (def.kind == RowKind::kShare && (e.is_zero() || e == Q(1))) {
         // Certain events: one counter-example is a failure, whatever its error bar.
-        const bool agrees = e.IsZero() ? sums.sumY == 0 : sums.sumY == sums.sumX;
+        const bool agrees = e.is_zero() ? sums.sumY == 0 : sums.sumY == sums.sumX;
         row.tested = true;
         row.failed = !agrees;
-        row.note = agrees ? (e.IsZero() ? "ruled out, never played" : "certain, always played")
-                          : (e.IsZero() ? "ruled out, yet played" : "certain, yet not always");
+        row.note = agrees ? (e.is_zero() ? "ruled out, never played" : "certain, always played")
+                          : (e.is_zero() ? "ruled out, yet played" : "certain, yet not always");
         if (!agrees) {
             row.z = std::numeric_limits<double>::infinity();
         }
         return row;
     }
-    const double expected = e.ToDouble() * static_cast<double>(sums.sumX);
+    const double expected = e.convert_to<double>() * static_cast<double>(sums.sumX);
     const bool enough = def.kind == RowKind::kShare
                             ? expected >= 5.0 && static_cast<double>(sums.sumX) - expected >= 5.0
                             : sums.sumX >= 5;
@@ -139,20 +140,25 @@ SheetRow BuildRow(const RowDef& def, const ExactOdds& exact, const RatioSums& su
         return row;
     }
     row.tested = true;
-    row.z = (*row.played - e.ToDouble()) / *row.standardError;
+    row.z = (*row.played - e.convert_to<double>()) / *row.standardError;
     row.failed = std::fabs(*row.z) > kFailingZ;
     return row;
 }
 
-// One column of the reach-action draw, as shares of the kinds that can be played from it.
-std::vector<double> ColumnShares(const ReachKindPercents& percents, int firstKind) {
+// One column of the reach-action draw, as shares of the kinds that can be played from it: in the
+// mode, a missed reach of the weakest kinds is played as a plain spin.
+std::vector<double> ColumnShares(ReachColumn column, bool missedInMode) {
+    const auto played = [missedInMode](const ReachKindRow& row) {
+        return !(missedInMode && row.plainWhenMissedInMode);
+    };
     std::vector<double> shares(kReachKindCount, 0.0);
     double total = 0.0;
-    for (int k = firstKind; k < kReachKindCount; ++k) {
-        total += percents[k];
+    for (const ReachKindRow& row : kReachKinds) {
+        total += played(row) ? row.PercentIn(column) : 0.0;
     }
-    for (int k = firstKind; k < kReachKindCount; ++k) {
-        shares[k] = percents[k] / total;
+    for (int k = 0; k < kReachKindCount; ++k) {
+        const ReachKindRow& row = kReachKinds[k];
+        shares[k] = played(row) ? row.PercentIn(column) / total : 0.0;
     }
     return shares;
 }
@@ -258,15 +264,6 @@ std::string Format(const char* format, double value) {
     return buffer;
 }
 
-std::string ExactFraction(const Q& q) {
-    const std::string fraction = q.ToFraction();
-    if (fraction.size() <= 24) {
-        return fraction;
-    }
-    return "(" + std::to_string(q.Numerator().ToDecimal().size()) + "/" +
-           std::to_string(q.Denominator().ToDecimal().size()) + "-digit fraction)";
-}
-
 std::string PlayedText(const std::optional<double>& v) {
     return v ? Format("%.6g", *v) : "—";
 }
@@ -359,7 +356,7 @@ const SheetRow* FindRow(const SpecSheet& sheet, const std::string& key) {
 
 std::string ExactCell(const SpecSheet& sheet, const std::string& key, int digits) {
     const SheetRow* row = FindRow(sheet, key);
-    return row && row->exact ? row->exact->ToSignificant(digits) : "—";
+    return row && row->exact ? SignificantDigits(*row->exact, digits) : "—";
 }
 
 std::string PlayedCell(const SpecSheet& sheet, const std::string& key, const char* format) {
@@ -425,13 +422,81 @@ SpecSheet BuildSpecSheet(const ExactOdds& exact, const PlayedSpec& played) {
     }
     sheet.kindTests.push_back(
         BuildKindTest("hit_kinds", "reach kinds of big hits", played.totals,
-                      {{tally::kHitOffKind, ColumnShares(kReachKindsOnHitModeOffPercent, 0)},
-                       {tally::kHitOnKind, ColumnShares(kReachKindsOnHitModeOnPercent, 0)}}));
-    sheet.kindTests.push_back(BuildKindTest(
-        "miss_kinds", "reach kinds of missed reaches", played.totals,
-        {{tally::kMissOffKind, ColumnShares(kReachKindsOnMissPercent, 0)},
-         {tally::kMissOnKind, ColumnShares(kReachKindsOnMissPercent, kDemotedKindsBelow)}}));
+                      {{tally::kHitOffKind, ColumnShares(ReachColumn::kHitModeOff, false)},
+                       {tally::kHitOnKind, ColumnShares(ReachColumn::kHitModeOn, false)}}));
+    sheet.kindTests.push_back(
+        BuildKindTest("miss_kinds", "reach kinds of missed reaches", played.totals,
+                      {{tally::kMissOffKind, ColumnShares(ReachColumn::kMiss, false)},
+                       {tally::kMissOnKind, ColumnShares(ReachColumn::kMiss, true)}}));
     return sheet;
+}
+
+std::string SignificantDigits(const ExactFraction& q, int digits) {
+    if (digits < 1) {
+        throw std::invalid_argument("at least one significant digit");
+    }
+    if (q.is_zero()) {
+        return "0";
+    }
+    using boost::multiprecision::cpp_int;
+    const cpp_int num = abs(numerator(q));
+    const cpp_int den = denominator(q);
+    const auto powerOfTen = [](long exponent) -> cpp_int {
+        return pow(cpp_int(10), static_cast<unsigned>(exponent));
+    };
+    // Find k so that |q| * 10^k lies in [10^(digits-1), 10^digits), then round that to a whole
+    // number: floor((2 |q| 10^k + 1) / 2).
+    const cpp_int low = powerOfTen(digits - 1);
+    const cpp_int high = powerOfTen(digits);
+    const auto decimalLength = [](const cpp_int& v) { return static_cast<long>(v.str().size()); };
+    long k = digits - (decimalLength(num) - decimalLength(den));
+    const auto scaledRounded = [&](long exponent) -> cpp_int {
+        cpp_int n = num * 2;
+        cpp_int d = den;
+        if (exponent >= 0) {
+            n *= powerOfTen(exponent);
+        } else {
+            d *= powerOfTen(-exponent);
+        }
+        return (n + d) / (d * 2);
+    };
+    cpp_int rounded = scaledRounded(k);
+    // The digit-length estimate is off by at most one either way; rounding up may also carry
+    // into one more digit.
+    while (rounded >= high) {
+        --k;
+        rounded = scaledRounded(k);
+    }
+    while (rounded < low) {
+        ++k;
+        rounded = scaledRounded(k);
+        if (rounded >= high) {  // 9.99..95 rounds up to 10.00..0: one digit fewer after the point
+            --k;
+            rounded = scaledRounded(k);
+            break;
+        }
+    }
+    const std::string figures = rounded.str();
+    std::string text;
+    if (k <= 0) {
+        text = figures + std::string(static_cast<std::size_t>(-k), '0');
+    } else if (static_cast<std::size_t>(k) < figures.size()) {
+        text = figures.substr(0, figures.size() - static_cast<std::size_t>(k)) + "." +
+               figures.substr(figures.size() - static_cast<std::size_t>(k));
+    } else {
+        text = "0." + std::string(static_cast<std::size_t>(k) - figures.size(), '0') + figures;
+    }
+    return q < 0 ? "-" + text : text;
+}
+
+std::string FractionCell(const ExactFraction& q) {
+    const std::string fraction = q.str();
+    if (fraction.size() <= 24) {
+        return fraction;
+    }
+    const boost::multiprecision::cpp_int num = abs(numerator(q));
+    return "(" + std::to_string(num.str().size()) + "/" +
+           std::to_string(denominator(q).str().size()) + "-digit fraction)";
 }
 
 double ChiSquareUpperTail(double x, int dof) {
@@ -466,9 +531,9 @@ std::string SheetMarkdown(const std::vector<SpecSheet>& sheets, const SheetRun& 
                RulesText(s.rules) + ".\n\n";
         std::vector<std::vector<std::string>> rows;
         for (const SheetRow& row : s.rows) {
-            rows.push_back({row.label, row.exact ? ExactFraction(*row.exact) : "",
-                            row.exact ? row.exact->ToSignificant(10) : "", PlayedText(row.played),
-                            PlayedText(row.standardError), ZText(row)});
+            rows.push_back({row.label, row.exact ? FractionCell(*row.exact) : "",
+                            row.exact ? SignificantDigits(*row.exact, 10) : "",
+                            PlayedText(row.played), PlayedText(row.standardError), ZText(row)});
             tested += row.tested ? 1 : 0;
         }
         out += Table({"figure", "exact", "to 10 digits", "played", "s.e.", "z"}, rows, "lllrrl");
@@ -516,11 +581,12 @@ std::string SheetJson(const std::vector<SpecSheet>& sheets, const SheetRun& run)
             const SheetRow& row = s.rows[r];
             out += std::string(r == 0 ? "" : ",") + "\n        {\"key\": " + JsonString(row.key) +
                    ", \"label\": " + JsonString(row.label) +
-                   ", \"exact\": " + (row.exact ? JsonString(row.exact->ToFraction()) : "null") +
+                   ", \"exact\": " + (row.exact ? JsonString(row.exact->str()) : "null") +
                    ", \"exact_decimal\": " +
-                   (row.exact ? JsonString(row.exact->ToSignificant(10)) : "null") +
+                   (row.exact ? JsonString(SignificantDigits(*row.exact, 10)) : "null") +
                    ", \"exact_value\": " +
-                   JsonNumber(row.exact ? std::optional(row.exact->ToDouble()) : std::nullopt) +
+                   JsonNumber(row.exact ? std::optional(row.exact->convert_to<double>())
+                                        : std::nullopt) +
                    ", \"played\": " + JsonNumber(row.played) +
                    ", \"standard_error\": " + JsonNumber(row.standardError) +
                    ", \"z\": " + JsonNumber(row.z) +

@@ -20,10 +20,10 @@ inline constexpr double kFailingZ = 4.0;
 inline constexpr double kTicksPerHour = 60.0 * 60.0 * 50.0;
 
 struct SheetRow {
-    std::string key;                   // JSON name
-    std::string label;                 // what a person reads
-    std::optional<BigRational> exact;  // nothing for figures the rules leave open (time)
-    std::optional<double> played;      // nothing when nothing was counted
+    std::string key;                     // JSON name
+    std::string label;                   // what a person reads
+    std::optional<ExactFraction> exact;  // nothing for figures the rules leave open (time)
+    std::optional<double> played;        // nothing when nothing was counted
     std::optional<double> standardError;
     std::optional<double> z;
     bool tested = false;  // enough counts for z to mean something
@@ -67,6 +67,14 @@ struct SheetRun {
 // Markdown: an overview of all specs, then one section per spec.
 std::string SheetMarkdown(const std::vector<SpecSheet>& sheets, const SheetRun& run);
 std::string SheetJson(const std::vector<SpecSheet>& sheets, const SheetRun& run);
+
+// An exact figure rounded half away from zero to `digits` significant digits, in plain positional
+// notation: 9/1604 -> "0.005610972569", 1604/9 -> "178.2222222". Throws std::invalid_argument for
+// fewer than one digit.
+std::string SignificantDigits(const ExactFraction& q, int digits);
+// An exact figure's cell in a spec's table: the fraction when it is short ("9/1604"), else the
+// digit counts of its numerator and denominator ("(460/461-digit fraction)").
+std::string FractionCell(const ExactFraction& q);
 
 // Upper tail of the chi-square distribution: P(X >= x) with `dof` degrees of freedom.
 double ChiSquareUpperTail(double x, int dof);

@@ -9,7 +9,7 @@
 namespace kugidama {
 namespace {
 
-using Q = BigRational;
+using Q = ExactFraction;
 
 LotteryRules Rules(std::uint8_t speck) {
     const std::optional<LotteryRules> rules = LotteryRulesFor(speck);
@@ -54,7 +54,7 @@ TEST(ExactOdds, TypeBIsGeometric) {
     EXPECT_EQ(*o.keepFromOn, Q(1, 2));
     EXPECT_EQ(o.meanChainLength, Q(2));
     for (int n = 1; n <= 10; ++n) {
-        EXPECT_EQ(o.chainLength[n - 1], Q::Power(Q(1, 2), static_cast<unsigned>(n))) << n;
+        EXPECT_EQ(o.chainLength[n - 1], Q(1, 1 << n)) << n;
     }
     EXPECT_EQ(o.chainLength[10], Q(1, 1024));
     // Off: every hit, and 1/15 of the misses. On: half of the missed reaches are played plain.
@@ -104,10 +104,10 @@ TEST(ExactOdds, TypeDTimeShort) {
     EXPECT_EQ(o.hitProbability, Q(1, 200));
     EXPECT_EQ(*o.keepFromOff, Q(1, 3));
     EXPECT_EQ(*o.keepFromOn, Q(1, 3));
-    EXPECT_NEAR(o.modeShare.ToDouble(), q / 3, 1e-14);
-    EXPECT_NEAR(o.meanChainLength.ToDouble(), 1.0 / (1.0 - q / 3), 1e-14);
-    EXPECT_NEAR(o.chainLength[0].ToDouble(), 2.0 / 3 + (1.0 - q) / 3, 1e-14);
-    EXPECT_NEAR(o.chainLength[1].ToDouble(), q / 3 * (2.0 / 3 + (1.0 - q) / 3), 1e-14);
+    EXPECT_NEAR(o.modeShare.convert_to<double>(), q / 3, 1e-14);
+    EXPECT_NEAR(o.meanChainLength.convert_to<double>(), 1.0 / (1.0 - q / 3), 1e-14);
+    EXPECT_NEAR(o.chainLength[0].convert_to<double>(), 2.0 / 3 + (1.0 - q) / 3, 1e-14);
+    EXPECT_NEAR(o.chainLength[1].convert_to<double>(), q / 3 * (2.0 / 3 + (1.0 - q) / 3), 1e-14);
     // The start states: 200 spin counts in the mode, and the two ways of being out of it.
     EXPECT_EQ(o.spinStates.size(), 202u);
 }
@@ -172,7 +172,7 @@ TEST(ExactOdds, SharesAddUpForEverySpec) {
         const ExactOdds& o = Solved(speck);
         Q chains;
         for (const Q& p : o.chainLength) {
-            EXPECT_FALSE(p.IsNegative()) << int{speck};
+            EXPECT_GE(p, 0) << int{speck};
             chains += p;
         }
         EXPECT_EQ(chains, Q(1)) << int{speck};
@@ -192,7 +192,7 @@ TEST(ExactOdds, SharesAddUpForEverySpec) {
             inMode += s.kakuhenMode ? s.share : 0.0;
         }
         EXPECT_NEAR(share, 1.0, 1e-12) << int{speck};
-        EXPECT_NEAR(inMode, o.modeShare.ToDouble(), 1e-12) << int{speck};
+        EXPECT_NEAR(inMode, o.modeShare.convert_to<double>(), 1e-12) << int{speck};
     }
 }
 

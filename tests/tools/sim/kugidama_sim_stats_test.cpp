@@ -147,7 +147,7 @@ TEST_F(StatsRun, ShortRunAgreesWithTheSolverFigureByFigure) {
     EXPECT_NE(run.out.find("tested figures agree with the rules"), std::string::npos);
 
     const ExactOdds o = SolveExactOdds(*LotteryRulesFor(9));
-    std::map<std::string, BigRational> expected = {
+    std::map<std::string, ExactFraction> expected = {
         {"hit_probability", o.hitProbability}, {"spins_per_hit", o.meanSpinsBetweenHits},
         {"mode_share", o.modeShare},           {"keep_from_off", *o.keepFromOff},
         {"keep_from_on", *o.keepFromOn},       {"chain_mean", o.meanChainLength},
@@ -167,12 +167,13 @@ TEST_F(StatsRun, ShortRunAgreesWithTheSolverFigureByFigure) {
     for (const auto& [key, value] : expected) {
         ASSERT_TRUE(figures.contains(key)) << key;
         const JsonFigure& f = figures.at(key);
-        EXPECT_EQ(f.exact, value.ToFraction()) << key;
+        EXPECT_EQ(f.exact, value.str()) << key;
         EXPECT_FALSE(f.failed) << key;
         ASSERT_FALSE(std::isnan(f.played)) << key;
         if (f.tested) {
             ++tested;
-            EXPECT_LE(std::fabs(f.played - value.ToDouble()), 5 * f.standardError + 1e-12) << key;
+            EXPECT_LE(std::fabs(f.played - value.convert_to<double>()), 5 * f.standardError + 1e-12)
+                << key;
         }
     }
     // Two days of type X hold thousands of hits: nearly every figure is tested.
