@@ -24,7 +24,9 @@
 #include "saver/day_text.h"
 #include "shell/data_files.h"
 #include "shell/settings_file.h"
+#include "tests/program_run.h"
 #include "tests/saver/test_application.h"
+#include "tests/saver/virtual_x_server.h"
 
 #ifdef KUGIDAMA_HAVE_XCB
 #include <xcb/xcb.h>
@@ -39,10 +41,6 @@ constexpr int kScreenHeight = 768;
 constexpr int kHomeLeft = 272;
 constexpr int kHomeTop = 292;
 
-bool Installed(const char* program) {
-    return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
-}
-
 // A screenshot as 0xRRGGBB values, read from the X server's own dump format.
 struct Screenshot {
     int width = 0;
@@ -55,13 +53,13 @@ struct Screenshot {
 };
 
 std::optional<Screenshot> TakeScreenshot(const QProcessEnvironment& environment) {
-    QProcess xwd;
-    xwd.setProcessEnvironment(environment);
-    xwd.start("xwd", {"-root", "-silent"});
-    if (!xwd.waitForFinished(10000) || xwd.exitCode() != 0) {
+    const testing::ProgramRun xwd =
+        testing::RunProgram("xwd", {"-root", "-silent"},
+                            testing::ProgramOptions().Environment(environment).LimitMs(10000));
+    if (!xwd.EndedWith(0)) {
         return std::nullopt;
     }
-    const QByteArray dump = xwd.readAllStandardOutput();
+    const QByteArray& dump = xwd.out;
     const auto field = [&dump](int index) -> std::uint32_t {
         const auto* p = reinterpret_cast<const unsigned char*>(dump.constData()) + 4 * index;
         return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 |
@@ -120,32 +118,15 @@ class SaverOnXServer : public ::testing::Test {
     void SetUp() override {
         testing::EnsureApplication();
         for (const char* tool : {"Xvfb", "xwd", "xdotool"}) {
-            if (!Installed(tool)) {
+            if (!testing::Installed(tool)) {
                 GTEST_SKIP() << tool << " is not installed; the program is not tried on X here";
             }
         }
         ASSERT_TRUE(dir_.isValid());
-        // Xvfb picks a free display number itself and writes it to its standard output once it
-        // accepts connections; choosing one here would race with X tests running beside this one.
-        // Its warnings go nowhere: a pipe nobody reads would fill up and stall the server.
-        // Without -noreset the server starts afresh each time its last client leaves, and drops a
-        // client that connects meanwhile: a screenshot taken before the saver has connected made
-        // the saver fail to open the display, now and then.
-        server_.setStandardErrorFile(QProcess::nullDevice());
-        server_.start("Xvfb", {"-displayfd", "1", "-screen", "0",
-                               QString("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
-                               "-nolisten", "tcp", "-noreset"});
-        ASSERT_TRUE(server_.waitForStarted(5000));
-        QByteArray announced;
-        QElapsedTimer waited;
-        waited.start();
-        while (!announced.contains('\n') && waited.elapsed() < 10000 &&
-               server_.state() == QProcess::Running) {
-            server_.waitForReadyRead(100);
-            announced += server_.readAllStandardOutput();
-        }
-        ASSERT_TRUE(announced.contains('\n')) << "Xvfb did not come up";
-        display_ = QString(":%1").arg(QString::fromLatin1(announced).trimmed());
+        const std::optional<QString> display = testing::StartVirtualXServer(
+            server_, {"-screen", "0", QString("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight)});
+        ASSERT_TRUE(display) << "Xvfb did not come up";
+        display_ = *display;
 
         environment_ = QProcessEnvironment::systemEnvironment();
         environment_.insert("DISPLAY", display_);
@@ -207,12 +188,11 @@ class SaverOnXServer : public ::testing::Test {
         return driftSeen;
     }
 
+    // The tool's exit status; -1 when it crashed or did not end.
     int RunTool(const QString& tool, const QStringList& arguments) {
-        QProcess process;
-        process.setProcessEnvironment(environment_);
-        process.start(tool, arguments);
-        process.waitForFinished(10000);
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        const testing::ProgramRun run = testing::RunProgram(
+            tool, arguments, testing::ProgramOptions().Environment(environment_).LimitMs(10000));
+        return run.finished && run.status == QProcess::NormalExit ? run.code : -1;
     }
 
     QTemporaryDir dir_;
