@@ -188,6 +188,28 @@ class SaverOnXServer : public ::testing::Test {
         return driftSeen;
     }
 
+    // Writes `settings` as the saver's settings file, in the test's data folder.
+    void SaveTheSaversSettings(const Settings& settings) {
+        qputenv("KUGIDAMA_DIR", dir_.path().toUtf8());
+        SaveSettings(settings, IniPath());
+        qunsetenv("KUGIDAMA_DIR");
+    }
+
+    // Waits up to 20 s, while the saver runs, for anything but black on the screen: the display
+    // has been drawn.
+    bool WaitForAnythingDrawn() {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 20000 && program_.state() == QProcess::Running) {
+            const std::optional<Screenshot> shot = TakeScreenshot(environment_);
+            if (shot && std::any_of(shot->pixels.begin(), shot->pixels.end(),
+                                    [](std::uint32_t pixel) { return pixel != 0; })) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // The tool's exit status; -1 when it crashed or did not end.
     int RunTool(const QString& tool, const QStringList& arguments) {
         const testing::ProgramRun run = testing::RunProgram(
@@ -260,9 +282,7 @@ TEST_F(SaverOnXServer, DisplayLeavesNoTrailOnTheScreen) {
     DefaultSettings(settings);
     settings.digital = 1;
     settings.speck = 7;  // every spin reaches
-    qputenv("KUGIDAMA_DIR", dir_.path().toUtf8());
-    SaveSettings(settings, IniPath());
-    qunsetenv("KUGIDAMA_DIR");
+    SaveTheSaversSettings(settings);
 
     program_.setProcessEnvironment(environment_);
     program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -326,9 +346,7 @@ TEST_F(SaverOnXServer, TheScreenShowsTheComposedDisplay) {
     settings.kakustatus = true;  // the frame is drawn from the first picture on
     settings.color = 4;
     settings.date = ShortDateText(QDate::currentDate(), QLocale::system());  // the mode is today's
-    qputenv("KUGIDAMA_DIR", dir_.path().toUtf8());
-    SaveSettings(settings, IniPath());
-    qunsetenv("KUGIDAMA_DIR");
+    SaveTheSaversSettings(settings);
 
     const QImage stripPicture = ReelStripPicture(1).convertToFormat(QImage::Format_RGB32);
     ReelStrip strip;
@@ -401,24 +419,13 @@ TEST_P(SaverPanelKeys, KeysReachThePanel) {
     settings.keydown = true;
     settings.mousemove = settings.mouseclick = settings.mousedouble = false;
     settings.dispinf = false;
-    qputenv("KUGIDAMA_DIR", dir_.path().toUtf8());
-    SaveSettings(settings, IniPath());
-    qunsetenv("KUGIDAMA_DIR");
+    SaveTheSaversSettings(settings);
 
     program_.setProcessEnvironment(environment_);
     program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program_.start(KUGIDAMA_PROGRAM, {"/s"});
     ASSERT_TRUE(program_.waitForStarted(5000));
-    // Up once anything but black is on the screen: the display has been drawn.
-    QElapsedTimer waited;
-    waited.start();
-    bool up = false;
-    while (!up && waited.elapsed() < 20000 && program_.state() == QProcess::Running) {
-        const std::optional<Screenshot> shot = TakeScreenshot(environment_);
-        up = shot && std::any_of(shot->pixels.begin(), shot->pixels.end(),
-                                 [](std::uint32_t pixel) { return pixel != 0; });
-    }
-    ASSERT_TRUE(up) << "the saver never drew its display";
+    ASSERT_TRUE(WaitForAnythingDrawn()) << "the saver never drew its display";
 
     // Shift alone opens the panel.
     ASSERT_EQ(RunTool("xdotool", {"key", "shift"}), 0);
@@ -611,15 +618,7 @@ TEST_F(SaverOnXServer, TheXServerGoingAwayStillSavesTheDay) {
         program_.start(KUGIDAMA_PROGRAM, arguments);
         ASSERT_TRUE(program_.waitForStarted(5000));
         // The display is drawn by the start-up tick, which reads the day's files in the same go.
-        QElapsedTimer waited;
-        waited.start();
-        bool shown = false;
-        while (!shown && waited.elapsed() < 20000 && program_.state() == QProcess::Running) {
-            const std::optional<Screenshot> shot = TakeScreenshot(environment_);
-            shown = shot && std::any_of(shot->pixels.begin(), shot->pixels.end(),
-                                        [](std::uint32_t pixel) { return pixel != 0; });
-        }
-        ASSERT_TRUE(shown) << "the display never came up";
+        ASSERT_TRUE(WaitForAnythingDrawn()) << "the display never came up";
 
         server_.kill();
         server_.waitForFinished(5000);

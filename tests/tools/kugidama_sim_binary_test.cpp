@@ -10,6 +10,7 @@
 
 namespace {
 
+using kugidama::testing::ExpectRefused;
 using kugidama::testing::RunSim;
 using kugidama::testing::SimRun;
 
@@ -27,11 +28,7 @@ TEST(KugidamaSim, BadArgumentsAreNamedBeforeTheUsageAndExitTwo) {
         {{"--ticks", "10", "--trace", "--screen", "800"}, "bad value '800' for --screen"},
     };
     for (const auto& [args, problem] : cases) {
-        SCOPED_TRACE(args.join(' ').toStdString());
-        const SimRun run = RunSim(args);
-        EXPECT_EQ(run.exitStatus, 2);
-        EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, std::string("kugidama-sim: ") + problem + "\n" + kUsage);
+        ExpectRefused(args, problem, kUsage);
     }
 }
 

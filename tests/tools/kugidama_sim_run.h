@@ -1,6 +1,8 @@
 // kugidama-sim run to its end as a user would run it, with what it printed as text.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -34,6 +36,17 @@ inline SimRun RunSim(const QStringList& arguments) {
         run.lines.pop_back();
     }
     return run;
+}
+
+// kugidama-sim refuses `arguments`: it names `problem`, then prints `usage`, both on stderr,
+// prints nothing on stdout and ends with status 2.
+inline void ExpectRefused(const QStringList& arguments, const std::string& problem,
+                          const std::string& usage) {
+    SCOPED_TRACE(arguments.join(' ').toStdString());
+    const SimRun run = RunSim(arguments);
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "kugidama-sim: " + problem + "\n" + usage);
 }
 
 }  // namespace kugidama::testing

@@ -21,6 +21,7 @@
 namespace kugidama {
 namespace {
 
+using testing::ExpectRefused;
 using testing::RunSim;
 using testing::SimRun;
 
@@ -69,11 +70,7 @@ TEST_F(StatsRun, BadOptionsAreNamedBeforeTheUsageAndExitTwo) {
         {{"--days", "5", "--stats", "extra"}, "unknown argument 'extra'"},
     };
     for (const auto& [args, problem] : cases) {
-        SCOPED_TRACE(args.join(' ').toStdString());
-        const SimRun run = RunSim(args);
-        EXPECT_EQ(run.exitStatus, 2);
-        EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, std::string("kugidama-sim: ") + problem + "\n" + kStatsUsage);
+        ExpectRefused(args, problem, kStatsUsage);
     }
 }
 
