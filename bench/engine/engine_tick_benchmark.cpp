@@ -13,15 +13,9 @@ namespace {
 
 constexpr std::int64_t kTicksPerDay = 24LL * 60 * 60 * 50;  // 4,320,000
 
-struct NullCallouts final : EngineCallouts {
+// Counts the pictures, so the compose call cannot be left out; does nothing else.
+struct CountingCallouts final : SilentCallouts {
     void ComposeReels(const EngineState&) override { ++composed; }
-    void FillUnderDisplay(ScreenPoint) override {}
-    void BlankDisplayBuffer() override {}
-    void StartReachSound() override {}
-    void StartFeverSound() override {}
-    void AppendHitLine(const EngineState&) override {}
-    void UpdateInfoPanel(const Settings&) override {}
-    void ResetHigherHamariDigits() override {}
     std::int64_t composed = 0;
 };
 
@@ -30,7 +24,7 @@ void PlayTicks(benchmark::State& bench, std::int64_t ticksPerIteration) {
     settings.speck = static_cast<std::uint8_t>(bench.range(0));
     EngineState state = MakeStartState(1024, 768, false);
     SeedRandom(state, 20240229u);
-    NullCallouts callouts;
+    CountingCallouts callouts;
     for (auto _ : bench) {
         for (std::int64_t i = 0; i < ticksPerIteration; ++i) {
             DriftDisplay(state);

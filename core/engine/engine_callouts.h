@@ -58,4 +58,19 @@ class EngineCallouts {
     virtual void ResetHigherHamariDigits() = 0;
 };
 
+// Call-outs that draw, play and write nothing: for a driver that only wants the engine's state
+// (the odds sheet's played days, a benchmark, a test). A driver that wants some of the call-outs
+// derives from it and overrides just those.
+class SilentCallouts : public EngineCallouts {
+  public:
+    void ComposeReels(const EngineState&) override {}
+    void FillUnderDisplay(ScreenPoint) override {}
+    void BlankDisplayBuffer() override {}
+    void StartReachSound() override {}
+    void StartFeverSound() override {}
+    void AppendHitLine(const EngineState&) override {}
+    void UpdateInfoPanel(const Settings&) override {}
+    void ResetHigherHamariDigits() override {}
+};
+
 }  // namespace kugidama

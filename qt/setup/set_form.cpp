@@ -42,6 +42,15 @@ std::array<QRadioButton*, kMachineTypes.size()> MachineTypeButtons(const Ui::TSe
     return buttons;
 }
 
+// The probability-change frame's colour buttons, one for each of kFrameColours and in its order:
+// button i + 1 is colour number i + 1 of the settings file.
+std::array<QRadioButton*, kFrameColours.size()> FrameColourButtons(const Ui::TSetForm& form) {
+    const std::array buttons{form.color1, form.color2, form.color3, form.color4, form.color5,
+                             form.color6, form.color7, form.color8, form.color9, form.color10};
+    static_assert(buttons.size() == kFrameColours.size(), "one button per frame colour");
+    return buttons;
+}
+
 // The dialog is laid out in pixels for a monospaced Japanese gothic face; the list falls back
 // to the free IPA font where the Windows one is missing. Pixel sizes keep the layout unscaled
 // whatever the desktop's font settings are.
@@ -102,9 +111,7 @@ TSetForm::TSetForm(Settings& settings, QStringList soundModuleFolders, QWidget* 
         themeControls[i].name->setText(QString::fromUtf8(theme.name));
         themeControls[i].emblem->setPixmap(QPixmap::fromImage(EmblemPicture(theme.number)));
     }
-    const std::array colours{ui->color1, ui->color2, ui->color3, ui->color4, ui->color5,
-                             ui->color6, ui->color7, ui->color8, ui->color9, ui->color10};
-    static_assert(std::tuple_size_v<decltype(colours)> == kFrameColours.size());
+    const auto colours = FrameColourButtons(*ui);
     for (std::size_t i = 0; i < colours.size(); ++i) {
         colours[i]->setFont(DialogFont(kColourMarkPixels));
         QPalette palette = colours[i]->palette();
@@ -168,8 +175,7 @@ void TSetForm::SettingsToControls() {
             typeButtons[i]->setChecked(true);
         }
     }
-    const std::array colours{ui->color1, ui->color2, ui->color3, ui->color4, ui->color5,
-                             ui->color6, ui->color7, ui->color8, ui->color9, ui->color10};
+    const auto colours = FrameColourButtons(*ui);
     if (settings_.color >= 1 && settings_.color <= static_cast<int>(colours.size())) {
         colours[settings_.color - 1]->setChecked(true);
     }
@@ -239,9 +245,9 @@ void TSetForm::ControlsToSettings() {
         }
     }
 
-    const std::array colours{ui->color1, ui->color2, ui->color3, ui->color4, ui->color5,
-                             ui->color6, ui->color7, ui->color8, ui->color9};
-    settings_.color = 10;
+    // One button always stands checked; were none, the last colour would be taken.
+    const auto colours = FrameColourButtons(*ui);
+    settings_.color = static_cast<std::int32_t>(colours.size());
     for (std::size_t i = 0; i < colours.size(); ++i) {
         if (colours[i]->isChecked()) {
             settings_.color = static_cast<std::int32_t>(i + 1);

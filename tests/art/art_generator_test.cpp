@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "tests/program_run.h"
+
 namespace {
 
 QByteArray ReadAll(const QString& path) {
@@ -21,11 +23,12 @@ QByteArray ReadAll(const QString& path) {
 }
 
 void RunGenerator(const QString& folder) {
-    QProcess generator;
-    generator.start(QStringLiteral(KUGIDAMA_ART_GENERATOR), {folder});
-    ASSERT_TRUE(generator.waitForFinished(300000)) << "the generator did not finish";
-    ASSERT_EQ(generator.exitStatus(), QProcess::NormalExit);
-    ASSERT_EQ(generator.exitCode(), 0) << generator.readAllStandardError().toStdString();
+    const kugidama::testing::ProgramRun generator =
+        kugidama::testing::RunProgram(QStringLiteral(KUGIDAMA_ART_GENERATOR), {folder},
+                                      kugidama::testing::ProgramOptions().LimitMs(300000));
+    ASSERT_TRUE(generator.finished) << "the generator did not finish";
+    ASSERT_EQ(generator.status, QProcess::NormalExit);
+    ASSERT_EQ(generator.code, 0) << generator.errors.toStdString();
 }
 
 // The pictures and the Windows program icon.

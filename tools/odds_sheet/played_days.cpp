@@ -33,19 +33,6 @@ constexpr std::int64_t kMaxOverrunDays = 1;
 constexpr std::int32_t kScreenWidth = 1024;
 constexpr std::int32_t kScreenHeight = 768;
 
-// Nothing is drawn, played or written.
-class SilentCallouts final : public EngineCallouts {
-  public:
-    void ComposeReels(const EngineState&) override {}
-    void FillUnderDisplay(ScreenPoint) override {}
-    void BlankDisplayBuffer() override {}
-    void StartReachSound() override {}
-    void StartFeverSound() override {}
-    void AppendHitLine(const EngineState&) override {}
-    void UpdateInfoPanel(const Settings&) override {}
-    void ResetHigherHamariDigits() override {}
-};
-
 // A well-mixed 64-bit number from the run's seed, the machine type and the day, for choosing the
 // day's start state. Independent of the engine's generator.
 std::uint64_t MixedNumber(std::uint32_t seed, std::uint8_t speck, int day) {

@@ -15,7 +15,7 @@ namespace kugidama {
 namespace {
 
 // Counts the call-outs and checks that every picture is composed from positions in range.
-struct CheckingCallouts : EngineCallouts {
+struct CheckingCallouts : SilentCallouts {
     void ComposeReels(const EngineState& state) override {
         for (std::int32_t pos : state.ReelPos) {
             if (pos < 0 || pos > kPositionsPerTurn) {
@@ -24,12 +24,9 @@ struct CheckingCallouts : EngineCallouts {
         }
     }
     void FillUnderDisplay(ScreenPoint) override { ++fills; }
-    void BlankDisplayBuffer() override {}
     void StartReachSound() override { ++reachSounds; }
     void StartFeverSound() override { ++feverSounds; }
     void AppendHitLine(const EngineState&) override { ++hitLines; }
-    void UpdateInfoPanel(const Settings&) override {}
-    void ResetHigherHamariDigits() override {}
 
     int badCompose = 0;
     long fills = 0, reachSounds = 0, feverSounds = 0, hitLines = 0;

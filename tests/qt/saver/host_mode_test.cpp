@@ -24,7 +24,9 @@
 #include <optional>
 #include <vector>
 
+#include "tests/program_run.h"
 #include "tests/qt/saver/test_application.h"
+#include "tests/qt/saver/virtual_x_server.h"
 
 namespace kugidama {
 namespace {
@@ -80,28 +82,11 @@ struct Picture {
 class XServer {
   public:
     explicit XServer(const QStringList& screens) {
-        // Xvfb picks a free display number itself and writes it once it accepts connections.
-        // Its warnings go nowhere: a pipe nobody reads would fill up and stall the server. With
-        // -noreset it stays as it is when the last program leaves (a reset of a server with two
-        // screens can crash it).
-        server_.setStandardErrorFile(QProcess::nullDevice());
-        server_.start("Xvfb",
-                      QStringList{"-displayfd", "1", "-noreset", "-nolisten", "tcp"} + screens);
-        if (!server_.waitForStarted(5000)) {
+        const std::optional<QString> display = testing::StartVirtualXServer(server_, screens);
+        if (!display) {
             return;
         }
-        QByteArray announced;
-        QElapsedTimer waited;
-        waited.start();
-        while (!announced.contains('\n') && waited.elapsed() < 10000 &&
-               server_.state() == QProcess::Running) {
-            server_.waitForReadyRead(100);
-            announced += server_.readAllStandardOutput();
-        }
-        if (!announced.contains('\n')) {
-            return;
-        }
-        display_ = QString(":%1").arg(QString::fromLatin1(announced).trimmed());
+        display_ = *display;
         connection_ = xcb_connect(display_.toLatin1().constData(), nullptr);
         if (xcb_connection_has_error(connection_)) {
             xcb_disconnect(connection_);
@@ -394,10 +379,6 @@ class SaverProgram {
     std::function<void()> prepare_;
 };
 
-bool Installed(const char* program) {
-    return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
-}
-
 // Waits until the saver has drawn its display into `window`, or has ended.
 bool WaitForDisplay(XServer& x, const SaverProgram& saver, xcb_window_t window) {
     return WaitFor(
@@ -412,7 +393,7 @@ class HostModeOnXServer : public ::testing::Test {
   protected:
     void SetUp() override {
         testing::EnsureApplication();
-        if (!Installed("Xvfb")) {
+        if (!testing::Installed("Xvfb")) {
             GTEST_SKIP() << "Xvfb is not installed; the host mode is not tried on X here";
         }
     }
@@ -901,14 +882,16 @@ TEST_F(HostModeOnXServer, TheSignalEndsTheSaverWhereverItIsStuck) {
 
 // The unique names on the bus at `address` (":1.N"), as the bus itself lists them.
 std::optional<QStringList> BusConnections(const QString& address) {
-    QProcess send;
-    send.start("dbus-send", {"--bus=" + address, "--print-reply", "--dest=org.freedesktop.DBus",
-                             "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames"});
-    if (!send.waitForFinished(10000) || send.exitCode() != 0) {
+    const testing::ProgramRun send =
+        testing::RunProgram("dbus-send",
+                            {"--bus=" + address, "--print-reply", "--dest=org.freedesktop.DBus",
+                             "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames"},
+                            testing::ProgramOptions().LimitMs(10000));
+    if (!send.EndedWith(0)) {
         return std::nullopt;
     }
     QStringList names;
-    for (const QByteArray& line : send.readAllStandardOutput().split('\n')) {
+    for (const QByteArray& line : send.out.split('\n')) {
         const qsizetype quote = line.indexOf("\":");
         if (quote >= 0) {
             names << QString::fromLatin1(line.mid(quote + 1, line.lastIndexOf('"') - quote - 1));
@@ -945,7 +928,7 @@ QList<qint64> BusProcessesFor(const QString& display) {
 // (no dbus-launch or dbus-daemon is left behind for its display), and with one it never connects.
 // Either way it runs and saves as ever.
 TEST_F(HostModeOnXServer, NoSessionBusIsStartedOrUsed) {
-    if (!Installed("dbus-daemon") || !Installed("dbus-send")) {
+    if (!testing::Installed("dbus-daemon") || !testing::Installed("dbus-send")) {
         GTEST_SKIP() << "dbus-daemon and dbus-send are needed to watch the bus";
     }
     XServer x({"-screen", "0", "1024x768x24"});

@@ -25,7 +25,9 @@
 #include "core/storage/day_text.h"
 #include "core/storage/settings_file.h"
 #include "qt/shell/locale_date_form.h"
+#include "tests/program_run.h"
 #include "tests/qt/saver/test_application.h"
+#include "tests/qt/saver/virtual_x_server.h"
 
 #ifdef KUGIDAMA_HAVE_XCB
 #include <xcb/xcb.h>
@@ -40,10 +42,6 @@ constexpr int kScreenHeight = 768;
 constexpr int kHomeLeft = 272;
 constexpr int kHomeTop = 292;
 
-bool Installed(const char* program) {
-    return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
-}
-
 // A screenshot as 0xRRGGBB values, read from the X server's own dump format.
 struct Screenshot {
     int width = 0;
@@ -56,13 +54,13 @@ struct Screenshot {
 };
 
 std::optional<Screenshot> TakeScreenshot(const QProcessEnvironment& environment) {
-    QProcess xwd;
-    xwd.setProcessEnvironment(environment);
-    xwd.start("xwd", {"-root", "-silent"});
-    if (!xwd.waitForFinished(10000) || xwd.exitCode() != 0) {
+    const testing::ProgramRun xwd =
+        testing::RunProgram("xwd", {"-root", "-silent"},
+                            testing::ProgramOptions().Environment(environment).LimitMs(10000));
+    if (!xwd.EndedWith(0)) {
         return std::nullopt;
     }
-    const QByteArray dump = xwd.readAllStandardOutput();
+    const QByteArray& dump = xwd.out;
     const auto field = [&dump](int index) -> std::uint32_t {
         const auto* p = reinterpret_cast<const unsigned char*>(dump.constData()) + 4 * index;
         return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 |
@@ -121,32 +119,15 @@ class SaverOnXServer : public ::testing::Test {
     void SetUp() override {
         testing::EnsureApplication();
         for (const char* tool : {"Xvfb", "xwd", "xdotool"}) {
-            if (!Installed(tool)) {
+            if (!testing::Installed(tool)) {
                 GTEST_SKIP() << tool << " is not installed; the program is not tried on X here";
             }
         }
         ASSERT_TRUE(dir_.isValid());
-        // Xvfb picks a free display number itself and writes it to its standard output once it
-        // accepts connections; choosing one here would race with X tests running beside this one.
-        // Its warnings go nowhere: a pipe nobody reads would fill up and stall the server.
-        // Without -noreset the server starts afresh each time its last client leaves, and drops a
-        // client that connects meanwhile: a screenshot taken before the saver has connected made
-        // the saver fail to open the display, now and then.
-        server_.setStandardErrorFile(QProcess::nullDevice());
-        server_.start("Xvfb", {"-displayfd", "1", "-screen", "0",
-                               QString("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
-                               "-nolisten", "tcp", "-noreset"});
-        ASSERT_TRUE(server_.waitForStarted(5000));
-        QByteArray announced;
-        QElapsedTimer waited;
-        waited.start();
-        while (!announced.contains('\n') && waited.elapsed() < 10000 &&
-               server_.state() == QProcess::Running) {
-            server_.waitForReadyRead(100);
-            announced += server_.readAllStandardOutput();
-        }
-        ASSERT_TRUE(announced.contains('\n')) << "Xvfb did not come up";
-        display_ = QString(":%1").arg(QString::fromLatin1(announced).trimmed());
+        const std::optional<QString> display = testing::StartVirtualXServer(
+            server_, {"-screen", "0", QString("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight)});
+        ASSERT_TRUE(display) << "Xvfb did not come up";
+        display_ = *display;
 
         environment_ = QProcessEnvironment::systemEnvironment();
         environment_.insert("DISPLAY", display_);
@@ -208,12 +189,33 @@ class SaverOnXServer : public ::testing::Test {
         return driftSeen;
     }
 
+    // Writes `settings` as the saver's settings file, in the test's data folder.
+    void SaveTheSaversSettings(const Settings& settings) {
+        qputenv("KUGIDAMA_DIR", dir_.path().toUtf8());
+        SaveSettings(settings, IniPath());
+        qunsetenv("KUGIDAMA_DIR");
+    }
+
+    // Waits up to 20 s, while the saver runs, for anything but black on the screen: the display
+    // has been drawn.
+    bool WaitForAnythingDrawn() {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 20000 && program_.state() == QProcess::Running) {
+            const std::optional<Screenshot> shot = TakeScreenshot(environment_);
+            if (shot && std::any_of(shot->pixels.begin(), shot->pixels.end(),
+                                    [](std::uint32_t pixel) { return pixel != 0; })) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The tool's exit status; -1 when it crashed or did not end.
     int RunTool(const QString& tool, const QStringList& arguments) {
-        QProcess process;
-        process.setProcessEnvironment(environment_);
-        process.start(tool, arguments);
-        process.waitForFinished(10000);
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        const testing::ProgramRun run = testing::RunProgram(
+            tool, arguments, testing::ProgramOptions().Environment(environment_).LimitMs(10000));
+        return run.finished && run.status == QProcess::NormalExit ? run.code : -1;
     }
 
     QTemporaryDir dir_;
@@ -281,9 +283,7 @@ TEST_F(SaverOnXServer, DisplayLeavesNoTrailOnTheScreen) {
     DefaultSettings(settings);
     settings.digital = 1;
     settings.speck = 7;  // every spin reaches
-    qputenv("KUGIDAMA_DIR", dir_.path().toUtf8());
-    SaveSettings(settings, IniPath());
-    qunsetenv("KUGIDAMA_DIR");
+    SaveTheSaversSettings(settings);
 
     program_.setProcessEnvironment(environment_);
     program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -348,9 +348,7 @@ TEST_F(SaverOnXServer, TheScreenShowsTheComposedDisplay) {
     settings.color = 4;
     settings.date = ShortDateText(CalendarDateOf(QDate::currentDate()),
                                   LocaleShortDateForm());  // the mode is today's
-    qputenv("KUGIDAMA_DIR", dir_.path().toUtf8());
-    SaveSettings(settings, IniPath());
-    qunsetenv("KUGIDAMA_DIR");
+    SaveTheSaversSettings(settings);
 
     const QImage stripPicture = ReelStripPicture(1).convertToFormat(QImage::Format_RGB32);
     ReelStrip strip;
@@ -423,24 +421,13 @@ TEST_P(SaverPanelKeys, KeysReachThePanel) {
     settings.keydown = true;
     settings.mousemove = settings.mouseclick = settings.mousedouble = false;
     settings.dispinf = false;
-    qputenv("KUGIDAMA_DIR", dir_.path().toUtf8());
-    SaveSettings(settings, IniPath());
-    qunsetenv("KUGIDAMA_DIR");
+    SaveTheSaversSettings(settings);
 
     program_.setProcessEnvironment(environment_);
     program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program_.start(KUGIDAMA_PROGRAM, {"/s"});
     ASSERT_TRUE(program_.waitForStarted(5000));
-    // Up once anything but black is on the screen: the display has been drawn.
-    QElapsedTimer waited;
-    waited.start();
-    bool up = false;
-    while (!up && waited.elapsed() < 20000 && program_.state() == QProcess::Running) {
-        const std::optional<Screenshot> shot = TakeScreenshot(environment_);
-        up = shot && std::any_of(shot->pixels.begin(), shot->pixels.end(),
-                                 [](std::uint32_t pixel) { return pixel != 0; });
-    }
-    ASSERT_TRUE(up) << "the saver never drew its display";
+    ASSERT_TRUE(WaitForAnythingDrawn()) << "the saver never drew its display";
 
     // Shift alone opens the panel.
     ASSERT_EQ(RunTool("xdotool", {"key", "shift"}), 0);
@@ -633,15 +620,7 @@ TEST_F(SaverOnXServer, TheXServerGoingAwayStillSavesTheDay) {
         program_.start(KUGIDAMA_PROGRAM, arguments);
         ASSERT_TRUE(program_.waitForStarted(5000));
         // The display is drawn by the start-up tick, which reads the day's files in the same go.
-        QElapsedTimer waited;
-        waited.start();
-        bool shown = false;
-        while (!shown && waited.elapsed() < 20000 && program_.state() == QProcess::Running) {
-            const std::optional<Screenshot> shot = TakeScreenshot(environment_);
-            shown = shot && std::any_of(shot->pixels.begin(), shot->pixels.end(),
-                                        [](std::uint32_t pixel) { return pixel != 0; });
-        }
-        ASSERT_TRUE(shown) << "the display never came up";
+        ASSERT_TRUE(WaitForAnythingDrawn()) << "the display never came up";
 
         server_.kill();
         server_.waitForFinished(5000);

@@ -23,6 +23,7 @@
 
 #include "core/storage/ini_text.h"
 #include "tests/file_bytes.h"
+#include "tests/program_run.h"
 
 namespace kugidama {
 namespace {
@@ -268,10 +269,9 @@ TEST(SharedDay, AFullDiskIsReportedWithItsCause) {
     DataFolder data;
     const QString mountPoint = data.Path() + "/full";
     ASSERT_TRUE(QDir().mkpath(mountPoint));
-    QProcess mount;
-    mount.start("mount", {"-t", "tmpfs", "-o", "size=128k", "tmpfs", mountPoint});
-    if (!mount.waitForFinished(10000) || mount.exitStatus() != QProcess::NormalExit ||
-        mount.exitCode() != 0) {
+    if (!testing::RunProgram("mount", {"-t", "tmpfs", "-o", "size=128k", "tmpfs", mountPoint},
+                             testing::ProgramOptions().LimitMs(10000))
+             .EndedWith(0)) {
         GTEST_SKIP() << "no small file system can be mounted here (needs root)";
     }
     struct Unmount {

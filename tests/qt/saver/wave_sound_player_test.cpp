@@ -17,6 +17,7 @@
 #include "qt/saver/sound_effects.h"
 #include "qt/saver/wave_player_loader.h"
 #include "tests/odd_data_files.h"
+#include "tests/program_run.h"
 #include "tests/qt/saver/test_application.h"
 
 namespace kugidama {
@@ -221,10 +222,8 @@ TEST_F(WavePlayerTest, WhatIsNoSoundFileIsRefusedWithAReason) {
 
 // Runs a command and says whether it ended well.
 bool Succeeds(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished(5000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
+    return testing::RunProgram(program, arguments, testing::ProgramOptions().LimitMs(5000))
+        .EndedWith(0);
 }
 
 void Wait(int ms) {

@@ -29,6 +29,7 @@
 #include <QTimer>
 
 #include "art/art_pictures.h"
+#include "core/records/frame_colours.h"
 #include "core/records/reel_themes.h"
 #include "core/records/settings_record.h"
 #include "core/storage/data_files.h"
@@ -587,6 +588,19 @@ TEST_F(SetFormTest, ChoicesMadeByClicksAreSaved) {
     EXPECT_TRUE(stored.mousedouble);
     EXPECT_FALSE(stored.keydown);
     EXPECT_EQ(stored, settings_);
+}
+
+// Each frame colour's button saves its own number, the last one as much as the others: a button
+// left out of the save would store another colour.
+TEST_F(SetFormTest, EveryColourButtonSavesItsNumber) {
+    Open();
+    TurnTo(3);
+    for (int number = static_cast<int>(kFrameColours.size()); number >= 1; --number) {
+        SCOPED_TRACE(number);
+        Click(("color" + std::to_string(number)).c_str());
+        Click("Button2");
+        EXPECT_EQ(Stored().color, number);
+    }
 }
 
 // A theme is a row of the themes' table plus its button on the form: each row must meet its own

@@ -16,6 +16,7 @@
 
 #include "qt/shell/password_box.h"
 #include "qt/shell/shell_startup.h"
+#include "tests/program_run.h"
 
 namespace kugidama {
 namespace {
@@ -28,14 +29,14 @@ TEST(EntrySequence, PreviewEndsAtOnceAndOpensNoWindow) {
     environment.remove("WAYLAND_DISPLAY");
     environment.insert("QT_QPA_PLATFORM", "xcb");
     for (const char* argument : {"/p", "/l", "-P"}) {
-        QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(KUGIDAMA_EXECUTABLE), {argument, "1234"});
-        ASSERT_TRUE(program.waitForFinished(60000)) << argument;
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << argument;
-        EXPECT_EQ(program.exitCode(), 0) << argument;
-        EXPECT_EQ(program.readAllStandardOutput(), QByteArray()) << argument;
-        EXPECT_EQ(program.readAllStandardError(), QByteArray()) << argument;
+        const testing::ProgramRun program =
+            testing::RunProgram(QStringLiteral(KUGIDAMA_EXECUTABLE), {argument, "1234"},
+                                testing::ProgramOptions().Environment(environment));
+        ASSERT_TRUE(program.finished) << argument;
+        EXPECT_EQ(program.status, QProcess::NormalExit) << argument;
+        EXPECT_EQ(program.code, 0) << argument;
+        EXPECT_EQ(program.out, QByteArray()) << argument;
+        EXPECT_EQ(program.errors, QByteArray()) << argument;
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "core/storage/ini_text.h"
 #include "tests/file_bytes.h"
+#include "tests/program_run.h"
 
 namespace kugidama {
 namespace {
@@ -45,22 +46,20 @@ TEST(SaverStartSignal, SignalWaitingAtTheStartLosesNothingOfTheDay) {
     environment.insert("KUGIDAMA_DIR", dataDir.path());
     for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signalNumber);
-        QProcess saver;
-        saver.setProcessEnvironment(environment);
         // Held and already raised before the program runs its first line: it is waiting for the
         // program the moment the program looks.
-        saver.setChildProcessModifier([signalNumber] {
-            sigset_t held;
-            sigemptyset(&held);
-            sigaddset(&held, signalNumber);
-            ::pthread_sigmask(SIG_BLOCK, &held, nullptr);
-            ::raise(signalNumber);
-        });
-        saver.start(QStringLiteral(KUGIDAMA_EXECUTABLE), {"/s"});
-        ASSERT_TRUE(saver.waitForFinished(60000));
-        EXPECT_EQ(saver.exitStatus(), QProcess::NormalExit)
-            << saver.readAllStandardError().constData();
-        EXPECT_EQ(saver.exitCode(), 0);
+        const testing::ProgramRun saver = testing::RunProgram(
+            QStringLiteral(KUGIDAMA_EXECUTABLE), {"/s"},
+            testing::ProgramOptions().Environment(environment).Prepare([signalNumber] {
+                sigset_t held;
+                sigemptyset(&held);
+                sigaddset(&held, signalNumber);
+                ::pthread_sigmask(SIG_BLOCK, &held, nullptr);
+                ::raise(signalNumber);
+            }));
+        ASSERT_TRUE(saver.finished);
+        EXPECT_EQ(saver.status, QProcess::NormalExit) << saver.errors.constData();
+        EXPECT_EQ(saver.code, 0);
         EXPECT_EQ(ReadFile(historyPath), history);
         const QByteArray kept = ReadFile(iniPath);
         const IniText text(

@@ -5,7 +5,6 @@
 #include <sys/resource.h>
 
 #include <cstdlib>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,39 +14,16 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include "tests/program_run.h"
+
 namespace kugidama {
 namespace {
 
-struct Outcome {
-    bool finished = false;
-    QProcess::ExitStatus status = QProcess::CrashExit;
-    int code = -1;
-    QByteArray errors;
-};
+using testing::ProgramOptions;
+using testing::ProgramRun;
+using testing::RunProgram;
 
-// Runs the program with `arguments` and `environment`, with `prepare` run in the child before the
-// program (e.g. to lower a limit); gives how it ended.
-Outcome RunProgram(const QStringList& arguments, const QProcessEnvironment& environment,
-                   const std::function<void()>& prepare = {},
-                   const QString& executable = QStringLiteral(KUGIDAMA_EXECUTABLE)) {
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    if (prepare) {
-        program.setChildProcessModifier(prepare);
-    }
-    program.start(executable, arguments);
-    Outcome outcome;
-    outcome.finished = program.waitForFinished(60000);
-    if (!outcome.finished) {
-        program.kill();
-        program.waitForFinished(5000);
-        return outcome;
-    }
-    outcome.status = program.exitStatus();
-    outcome.code = program.exitCode();
-    outcome.errors = program.readAllStandardError();
-    return outcome;
-}
+const QString kProgram = QStringLiteral(KUGIDAMA_EXECUTABLE);
 
 // A display number no X server of this machine listens on.
 QString UnusedDisplay() {
@@ -97,7 +73,8 @@ TEST_F(StartRefusal, WithoutAnXDisplayEachModeSaysSoAndFails) {
             } else {
                 environment.remove("DISPLAY");
             }
-            const Outcome outcome = RunProgram(arguments, environment);
+            const ProgramRun outcome =
+                RunProgram(kProgram, arguments, ProgramOptions().Environment(environment));
             ASSERT_TRUE(outcome.finished) << "the program did not end";
             EXPECT_EQ(outcome.status, QProcess::NormalExit) << outcome.errors.constData();
             EXPECT_EQ(outcome.code, 1);
@@ -115,10 +92,11 @@ TEST_F(StartRefusal, TooFewFileDescriptorsAreReported) {
     for (const rlim_t limit : {rlim_t{8}, rlim_t{20}}) {
         for (const char* mode : {"/s", "/c"}) {
             SCOPED_TRACE(std::to_string(limit) + " " + mode);
-            const Outcome outcome = RunProgram({mode}, environment_, [limit] {
-                const rlimit low{limit, limit};
-                ::setrlimit(RLIMIT_NOFILE, &low);
-            });
+            const ProgramRun outcome = RunProgram(
+                kProgram, {mode}, ProgramOptions().Environment(environment_).Prepare([limit] {
+                    const rlimit low{limit, limit};
+                    ::setrlimit(RLIMIT_NOFILE, &low);
+                }));
             ASSERT_TRUE(outcome.finished) << "the program did not end";
             EXPECT_EQ(outcome.status, QProcess::NormalExit) << outcome.errors.constData();
             EXPECT_EQ(outcome.code, 1);
@@ -138,10 +116,11 @@ TEST_F(StartRefusal, ADataFolderThatCannotBeHadIsReported) {
     blocker.close();
     // QProcess passes its environment on as text; the shell passes the bytes as they are.
     environment_.insert("DATA_PARENT", dataDir_.filePath("file"));
-    environment_.insert("PROGRAM", QStringLiteral(KUGIDAMA_EXECUTABLE));
-    const Outcome outcome = RunProgram(
+    environment_.insert("PROGRAM", kProgram);
+    const ProgramRun outcome = RunProgram(
+        "/bin/sh",
         {"-c", "KUGIDAMA_DIR=\"$(printf '%s/d\\377' \"$DATA_PARENT\")\" exec \"$PROGRAM\" /s"},
-        environment_, {}, "/bin/sh");
+        ProgramOptions().Environment(environment_));
     ASSERT_TRUE(outcome.finished) << "the program did not end";
     EXPECT_EQ(outcome.status, QProcess::NormalExit) << outcome.errors.constData();
     EXPECT_EQ(outcome.code, 1);

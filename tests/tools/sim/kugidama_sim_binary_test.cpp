@@ -1,79 +1,41 @@
 // Runs the built kugidama-sim as a user would and checks what it prints.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
-#include <vector>
+
+#include <QStringList>
+
+#include "tests/tools/sim/kugidama_sim_run.h"
 
 namespace {
 
-struct SimRun {
-    int exitStatus = -1;
-    std::string out;
-    std::string err;
-    std::vector<std::string> lines;
-};
-
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The arguments are fixed strings of this test, never outside input.
-SimRun RunSim(const std::string& args) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("kugidama_sim_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const auto out = dir / "out.txt";
-    const auto err = dir / "err.txt";
-    const std::string command = std::string("'") + KUGIDAMA_SIM_PATH + "' " + args + " >'" +
-                                out.string() + "' 2>'" + err.string() + "'";
-    const int status = std::system(command.c_str());
-    SimRun run;
-    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadAll(out);
-    run.err = ReadAll(err);
-    std::istringstream lines(run.out);
-    for (std::string line; std::getline(lines, line);) {
-        run.lines.push_back(line);
-    }
-    std::filesystem::remove_all(dir);
-    return run;
-}
+using kugidama::testing::ExpectRefused;
+using kugidama::testing::RunSim;
+using kugidama::testing::SimRun;
 
 const char* const kUsage =
     "usage: kugidama-sim [--speck N] [--seed S] [--kakuhen 0|1] [--counters F,H,A] "
     "[--screen WxH] --ticks T --trace\n";
 
 TEST(KugidamaSim, BadArgumentsAreNamedBeforeTheUsageAndExitTwo) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"", "--ticks is missing"},
-        {"--trace", "--ticks is missing"},
-        {"--ticks 10", "--trace is missing"},
-        {"--ticks ten --trace", "bad value 'ten' for --ticks"},
-        {"--ticks 10 --trace --colour 3", "unknown argument '--colour'"},
-        {"--ticks 10 --trace --screen 800", "bad value '800' for --screen"},
+    const std::pair<QStringList, const char*> cases[] = {
+        {{}, "--ticks is missing"},
+        {{"--trace"}, "--ticks is missing"},
+        {{"--ticks", "10"}, "--trace is missing"},
+        {{"--ticks", "ten", "--trace"}, "bad value 'ten' for --ticks"},
+        {{"--ticks", "10", "--trace", "--colour", "3"}, "unknown argument '--colour'"},
+        {{"--ticks", "10", "--trace", "--screen", "800"}, "bad value '800' for --screen"},
     };
     for (const auto& [args, problem] : cases) {
-        const SimRun run = RunSim(args);
-        EXPECT_EQ(run.exitStatus, 2) << args;
-        EXPECT_EQ(run.out, "") << args;
-        EXPECT_EQ(run.err, std::string("kugidama-sim: ") + problem + "\n" + kUsage) << args;
+        ExpectRefused(args, problem, kUsage);
     }
 }
 
 TEST(KugidamaSim, TraceOfAKnownSeed) {
     // Seed 0 on type A: the first spin is a big hit played as an all roll with shift 3 on symbol
     // 3, a probability-change symbol.
-    const SimRun run = RunSim("--seed 0 --ticks 830 --trace");
+    const SimRun run = RunSim({"--seed", "0", "--ticks", "830", "--trace"});
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.err, "");
     ASSERT_GT(run.lines.size(), 830u);
@@ -109,8 +71,8 @@ TEST(KugidamaSim, TraceOfAKnownSeed) {
 }
 
 TEST(KugidamaSim, OptionsReachTheMachine) {
-    const SimRun run = RunSim(
-        "--speck 0 --seed 7 --kakuhen 1 --counters 5,6,7 --screen 480x184 --ticks 2 --trace");
+    const SimRun run = RunSim({"--speck", "0", "--seed", "7", "--kakuhen", "1", "--counters",
+                               "5,6,7", "--screen", "480x184", "--ticks", "2", "--trace"});
     EXPECT_EQ(run.exitStatus, 0);
     ASSERT_EQ(run.lines.size(), 3u);
     EXPECT_EQ(run.lines[0].substr(0, 6), "P 1 1 ");  // an unknown machine spec hits every spin
@@ -119,7 +81,7 @@ TEST(KugidamaSim, OptionsReachTheMachine) {
 }
 
 TEST(KugidamaSim, WithoutSeedRunsFromTheClock) {
-    const SimRun run = RunSim("--ticks 1 --trace");
+    const SimRun run = RunSim({"--ticks", "1", "--trace"});
     EXPECT_EQ(run.exitStatus, 0);
     ASSERT_EQ(run.lines.size(), 2u);
     EXPECT_EQ(run.lines[0].substr(0, 4), "P 1 ");
@@ -127,7 +89,7 @@ TEST(KugidamaSim, WithoutSeedRunsFromTheClock) {
 }
 
 TEST(KugidamaSim, ZeroTicksPrintsNothing) {
-    const SimRun run = RunSim("--ticks 0 --trace --seed 1");
+    const SimRun run = RunSim({"--ticks", "0", "--trace", "--seed", "1"});
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.out, "");
 }

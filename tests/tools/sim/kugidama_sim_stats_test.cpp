@@ -2,11 +2,9 @@
 // figure by figure against the odds solver.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,16 +12,18 @@
 #include <string>
 #include <utility>
 
+#include <QString>
+#include <QStringList>
+
+#include "tests/tools/sim/kugidama_sim_run.h"
 #include "tools/odds_sheet/exact_odds.h"
 
 namespace kugidama {
 namespace {
 
-struct SimRun {
-    int exitStatus = -1;
-    std::string out;
-    std::string err;
-};
+using testing::ExpectRefused;
+using testing::RunSim;
+using testing::SimRun;
 
 std::string ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -32,6 +32,7 @@ std::string ReadAll(const std::filesystem::path& path) {
     return text.str();
 }
 
+// A folder of the test's own for the files a run writes.
 class StatsRun : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -41,20 +42,6 @@ class StatsRun : public ::testing::Test {
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    // The arguments are fixed strings of this test, never outside input.
-    SimRun Run(const std::string& args) const {
-        const auto out = dir_ / "out.txt";
-        const auto err = dir_ / "err.txt";
-        const std::string command = std::string("'") + KUGIDAMA_SIM_PATH + "' " + args + " >'" +
-                                    out.string() + "' 2>'" + err.string() + "'";
-        const int status = std::system(command.c_str());
-        SimRun run;
-        run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = ReadAll(out);
-        run.err = ReadAll(err);
-        return run;
-    }
-
     std::filesystem::path dir_;
 };
 
@@ -63,30 +50,27 @@ const char* const kStatsUsage =
     "[--json FILE] [--plot FILE.svg]\n";
 
 TEST_F(StatsRun, BadOptionsAreNamedBeforeTheUsageAndExitTwo) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"--stats --speck 0", "bad value '0' for --speck"},
-        {"--stats --speck 6", "bad value '6' for --speck"},
-        {"--stats --speck A", "bad value 'A' for --speck"},
-        {"--stats --speck", "--speck needs a value"},
-        {"--stats --days 0", "bad value '0' for --days"},
-        {"--stats --days 4097", "bad value '4097' for --days"},
-        {"--stats --days -1", "bad value '-1' for --days"},
-        {"--stats --jobs 0", "bad value '0' for --jobs"},
-        {"--stats --jobs 257", "bad value '257' for --jobs"},
-        {"--stats --seed 4294967296", "bad value '4294967296' for --seed"},
-        {"--stats --json", "--json needs a value"},
-        {"--stats --json --plot x.svg", "--json needs a value"},
-        {"--stats --plot ''", "bad value '' for --plot"},
-        {"--stats --ticks 5", "unknown argument '--ticks'"},
-        {"--stats --trace", "unknown argument '--trace'"},
-        {"--stats --stats", "--stats is given twice"},
-        {"--days 5 --stats extra", "unknown argument 'extra'"},
+    const std::pair<QStringList, const char*> cases[] = {
+        {{"--stats", "--speck", "0"}, "bad value '0' for --speck"},
+        {{"--stats", "--speck", "6"}, "bad value '6' for --speck"},
+        {{"--stats", "--speck", "A"}, "bad value 'A' for --speck"},
+        {{"--stats", "--speck"}, "--speck needs a value"},
+        {{"--stats", "--days", "0"}, "bad value '0' for --days"},
+        {{"--stats", "--days", "4097"}, "bad value '4097' for --days"},
+        {{"--stats", "--days", "-1"}, "bad value '-1' for --days"},
+        {{"--stats", "--jobs", "0"}, "bad value '0' for --jobs"},
+        {{"--stats", "--jobs", "257"}, "bad value '257' for --jobs"},
+        {{"--stats", "--seed", "4294967296"}, "bad value '4294967296' for --seed"},
+        {{"--stats", "--json"}, "--json needs a value"},
+        {{"--stats", "--json", "--plot", "x.svg"}, "--json needs a value"},
+        {{"--stats", "--plot", ""}, "bad value '' for --plot"},
+        {{"--stats", "--ticks", "5"}, "unknown argument '--ticks'"},
+        {{"--stats", "--trace"}, "unknown argument '--trace'"},
+        {{"--stats", "--stats"}, "--stats is given twice"},
+        {{"--days", "5", "--stats", "extra"}, "unknown argument 'extra'"},
     };
     for (const auto& [args, problem] : cases) {
-        const SimRun run = Run(args);
-        EXPECT_EQ(run.exitStatus, 2) << args;
-        EXPECT_EQ(run.out, "") << args;
-        EXPECT_EQ(run.err, std::string("kugidama-sim: ") + problem + "\n" + kStatsUsage) << args;
+        ExpectRefused(args, problem, kStatsUsage);
     }
 }
 
@@ -139,8 +123,9 @@ std::map<std::string, JsonFigure> FiguresOf(const std::string& json) {
 TEST_F(StatsRun, ShortRunAgreesWithTheSolverFigureByFigure) {
     const auto json = dir_ / "sheet.json";
     const auto svg = dir_ / "sheet.svg";
-    const SimRun run = Run("--stats --speck 9 --days 2 --seed 5 --jobs 2 --json '" + json.string() +
-                           "' --plot '" + svg.string() + "'");
+    const SimRun run = RunSim({"--stats", "--speck", "9", "--days", "2", "--seed", "5", "--jobs",
+                               "2", "--json", QString::fromStdString(json.string()), "--plot",
+                               QString::fromStdString(svg.string())});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.err, "");  // no progress line when stderr is not a terminal
     EXPECT_NE(run.out.find("## Type X (speck 9)"), std::string::npos);
@@ -190,17 +175,21 @@ TEST_F(StatsRun, ShortRunAgreesWithTheSolverFigureByFigure) {
 }
 
 TEST_F(StatsRun, SameSheetForAnyNumberOfJobs) {
-    const SimRun one = Run("--stats --speck 5 --days 3 --seed 11 --jobs 1");
-    const SimRun three = Run("--stats --speck 5 --days 3 --seed 11 --jobs 3");
+    const SimRun one =
+        RunSim({"--stats", "--speck", "5", "--days", "3", "--seed", "11", "--jobs", "1"});
+    const SimRun three =
+        RunSim({"--stats", "--speck", "5", "--days", "3", "--seed", "11", "--jobs", "3"});
     EXPECT_EQ(one.exitStatus, 0);
     EXPECT_EQ(one.out, three.out);
-    const SimRun other = Run("--stats --speck 5 --days 3 --seed 12 --jobs 1");
+    const SimRun other =
+        RunSim({"--stats", "--speck", "5", "--days", "3", "--seed", "12", "--jobs", "1"});
     EXPECT_NE(one.out, other.out);
 }
 
 TEST_F(StatsRun, UnwritableFileIsReportedAndTheSheetStillPrinted) {
     const auto missing = dir_ / "no such folder" / "sheet.json";
-    const SimRun run = Run("--stats --speck 5 --days 1 --json '" + missing.string() + "'");
+    const SimRun run = RunSim({"--stats", "--speck", "5", "--days", "1", "--json",
+                               QString::fromStdString(missing.string())});
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_NE(run.out.find("## Type E"), std::string::npos);
     EXPECT_NE(run.err.find("sheet.json"), std::string::npos) << run.err;
