@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "core/records/process_records.h"
 #include "qt/saver/saver_window.h"
-#include "qt/shell/process_records.h"
 
 namespace kugidama {
 namespace {

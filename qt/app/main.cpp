@@ -14,6 +14,7 @@
 #include "art/art_pictures.h"
 #include "core/os/data_directory.h"
 #include "core/os/file_size_limit.h"
+#include "core/records/process_records.h"
 #include "qt/platform/error_box.h"
 #include "qt/platform/file_descriptor_room.h"
 #include "qt/platform/session_bus_avoidance.h"
@@ -24,7 +25,6 @@
 #include "qt/saver/saver_window.h"
 #include "qt/setup/set_form.h"
 #include "qt/shell/password_box.h"
-#include "qt/shell/process_records.h"
 #include "qt/shell/shell_startup.h"
 
 namespace kugidama {

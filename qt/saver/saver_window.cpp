@@ -23,6 +23,7 @@
 #include "core/engine/spin_sequencer.h"
 #include "core/records/day_counters.h"
 #include "core/records/integer_text.h"
+#include "core/records/process_records.h"
 #include "core/records/program_error.h"
 #include "core/records/reel_geometry.h"
 #include "core/records/reel_themes.h"
@@ -44,7 +45,6 @@
 #include "qt/saver/wave_player_loader.h"
 #include "qt/saver/x11_display_presenter.h"
 #include "qt/shell/locale_date_form.h"
-#include "qt/shell/process_records.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>

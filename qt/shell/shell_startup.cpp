@@ -8,8 +8,8 @@
 #include <QStringList>
 
 #include "core/records/integer_text.h"
+#include "core/records/process_records.h"
 #include "qt/platform/screen_saver_flag.h"
-#include "qt/shell/process_records.h"
 
 namespace kugidama {
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "art/art_pictures.h"
+#include "core/records/process_records.h"
 #include "core/storage/data_files.h"
 #include "core/storage/day_text.h"
 #include "core/storage/hit_history.h"
@@ -24,7 +25,6 @@
 #include "qt/platform/cursor_count.h"
 #include "qt/saver/hit_list_panel.h"
 #include "qt/shell/locale_date_form.h"
-#include "qt/shell/process_records.h"
 #include "tests/odd_data_files.h"
 #include "tests/qt/saver/test_application.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/records/process_records.h"
 #include "qt/platform/screen_saver_flag.h"
-#include "qt/shell/process_records.h"
 
 namespace kugidama {
 namespace {

@@ -1,4 +1,4 @@
-#include "qt/shell/process_records.h"
+#include "core/records/process_records.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-// The shell's process-wide records: the run mode and preview parent decided at start-up, the
+// The process-wide records: the run mode and preview parent decided at start-up, the
 // settings record and the day's big-hit lines. They live for the whole process; the windows get
 // them by reference instead of reaching for globals of their own.
 #pragma once
