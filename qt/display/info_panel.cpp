@@ -9,23 +9,6 @@ namespace kugidama {
 
 namespace {
 
-// The places from left to right; each counter's places run from its highest to its ones.
-enum Place : int {
-    kFever10 = 0,
-    kFever1,
-    kHamari1000,
-    kHamari100,
-    kHamari10,
-    kHamari1,
-    kAll10000,
-    kAll1000,
-    kAll100,
-    kAll10,
-    kAll1,
-};
-
-constexpr int kUnlitZeroTop = -kDigitCellHeight * kUnlitZeroCell;  // -210
-
 QImage ForPainting(const QImage& strip) {
     return strip.isNull() ? strip : strip.convertToFormat(QImage::Format_RGB32);
 }
@@ -43,20 +26,8 @@ Infpanel::Infpanel(const Settings& settings, int screenWidth, QWidget* parent)
 Infpanel::Infpanel(const Settings& settings, int screenWidth, DigitStrips strips, QWidget* parent)
     : QWidget(parent),
       settings_(settings),
-      screenWidth_(screenWidth),
-      places_{{
-          {0, kUnlitZeroTop, {}},                // fever_10
-          {18, 0, ForPainting(strips.fever)},    // fever_1
-          {54, kUnlitZeroTop, {}},               // hamari_1000
-          {72, kUnlitZeroTop, {}},               // hamari_100
-          {90, kUnlitZeroTop, {}},               // hamari_10
-          {108, 0, ForPainting(strips.hamari)},  // hamari_1
-          {144, kUnlitZeroTop, {}},              // all_10000
-          {162, kUnlitZeroTop, {}},              // all_1000
-          {180, kUnlitZeroTop, {}},              // all_100
-          {198, kUnlitZeroTop, {}},              // all_10
-          {216, 0, ForPainting(strips.all)},     // all_1
-      }} {
+      digits_(screenWidth),
+      strips_{ForPainting(strips.fever), ForPainting(strips.hamari), ForPainting(strips.all)} {
     // Every pixel is painted in paintEvent; the palette only matters before the first paint.
     setAttribute(Qt::WA_OpaquePaintEvent);
     QPalette black = palette();
@@ -64,100 +35,80 @@ Infpanel::Infpanel(const Settings& settings, int screenWidth, DigitStrips strips
     setPalette(black);
     setAutoFillBackground(true);
     setFixedSize(kPanelWidth, kPanelHeight);
-    move(0, 0);
+    move(digits_.Left(), 0);
     // Hidden until the start-up shows it, also when the parent is shown after this.
     hide();
 }
 
+void Infpanel::Show(const InfoPanelDigits& digits) {
+    if (digits.Places() != digits_.Places()) {
+        update();
+    }
+    digits_ = digits;
+    if (x() != digits_.Left()) {
+        move(digits_.Left(), y());
+    }
+}
+
 void Infpanel::ShareOnesPictures() {
-    places_[kFever10].picture = places_[kFever1].picture;
-    for (int place : {kHamari1000, kHamari100, kHamari10}) {
-        places_[place].picture = places_[kHamari1].picture;
-    }
-    for (int place : {kAll10000, kAll1000, kAll100, kAll10}) {
-        places_[place].picture = places_[kAll1].picture;
-    }
-    update();
+    InfoPanelDigits digits = digits_;
+    digits.ShareOnesPictures();
+    Show(digits);
 }
 
 void Infpanel::UpdateInfoPanel() {
-    ShowFeverDigits();
-    ShowHamariDigits();
-    ShowAllDigits();
-    if (!settings_.dispinf) {
-        return;
-    }
-    if (panelDrift_ == +1) {
-        if (x() + kPanelWidth < screenWidth_) {
-            move(x() + 1, y());
-        } else {
-            panelDrift_ = -1;
-        }
-    } else {
-        if (x() <= 0) {
-            panelDrift_ = +1;
-        } else {
-            move(x() - 1, y());
-        }
-    }
+    InfoPanelDigits digits = digits_;
+    digits.UpdateInfoPanel(settings_);
+    Show(digits);
 }
 
 void Infpanel::ShowFeverDigits() {
-    ShowCounterDigits(settings_.fevercount, kFever1, 2);
+    InfoPanelDigits digits = digits_;
+    digits.ShowFeverDigits(settings_.fevercount);
+    Show(digits);
 }
 
 void Infpanel::ShowHamariDigits() {
-    ShowCounterDigits(settings_.hamaricount, kHamari1, 4);
+    InfoPanelDigits digits = digits_;
+    digits.ShowHamariDigits(settings_.hamaricount);
+    Show(digits);
 }
 
 void Infpanel::ShowAllDigits() {
-    ShowCounterDigits(settings_.allcount, kAll1, 5);
+    InfoPanelDigits digits = digits_;
+    digits.ShowAllDigits(settings_.allcount);
+    Show(digits);
 }
 
 void Infpanel::ResetHigherHamariDigits() {
-    for (int place : {kHamari10, kHamari100, kHamari1000}) {
-        if (places_[place].top != kUnlitZeroTop) {
-            places_[place].top = kUnlitZeroTop;
-            update();
-        }
-    }
+    InfoPanelDigits digits = digits_;
+    digits.ResetHigherHamariDigits();
+    Show(digits);
 }
 
-void Infpanel::ShowCounterDigits(std::int32_t counter, int onesPlace, int placeCount) {
-    // The ones place always shows; each higher place only once the counter reaches it, and the
-    // first place not reached ends the run, as all places above it are not reached either.
-    std::int32_t placeValue = 1;
-    for (int k = 0; k < placeCount; ++k) {
-        if (k > 0) {
-            placeValue *= 10;
-            if (counter < placeValue) {
-                return;
-            }
-        }
-        ShowDigit(onesPlace - k, (counter / placeValue) % 10);
+const QImage& Infpanel::PictureOf(InfoStrip strip) const {
+    switch (strip) {
+        case InfoStrip::kFever:
+            return strips_.fever;
+        case InfoStrip::kHamari:
+            return strips_.hamari;
+        case InfoStrip::kAll:
+            break;
     }
-}
-
-void Infpanel::ShowDigit(int place, int digit) {
-    // A negative counter (only a hand-edited settings file holds one) gives a negative digit,
-    // which moves the picture down past the panel and leaves the place black.
-    const int top = -kDigitCellHeight * digit;
-    if (places_[place].top != top) {
-        places_[place].top = top;
-        update();
-    }
+    return strips_.all;
 }
 
 void Infpanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    for (const DigitPlace& place : places_) {
-        if (place.picture.isNull()) {
+    for (const InfoDigitPlace& place : digits_.Places()) {
+        const QImage& picture = PictureOf(place.strip);
+        if (!place.hasPicture || picture.isNull()) {
             continue;
         }
         // Only the 15 x 21 cell at the place is shown; the rest of the strip lies outside.
         painter.setClipRect(QRect(place.left, 0, kDigitCellWidth, kPanelHeight));
-        painter.drawImage(QPoint(place.left, place.top), place.picture);
+        painter.drawImage(QPoint(place.left, place.top), picture);
     }
 }
 

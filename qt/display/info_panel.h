@@ -3,15 +3,16 @@
 // the day's spins (yellow, five) as seven-segment digits, and slides one pixel sideways on every
 // update, bouncing between the screen's edges.
 //
-// The saver window owns it: it creates it as a child at (0, 0), hidden, calls ShareOnesPictures
-// once at start-up, UpdateInfoPanel whenever the counters changed, and shows it when the dispinf
-// setting is on. The panel draws itself; nothing else has to be placed.
+// The places' digits and the slide are the core's (InfoPanelDigits): the saver's run keeps them and
+// hands them over with Show; the panel paints them from the digit strips and stands where they
+// say. It can also keep its own, for a panel used on its own (UpdateInfoPanel and the others).
 #pragma once
 
 #include <QImage>
 #include <QWidget>
 #include <array>
 
+#include "core/display/info_panel_digits.h"
 #include "core/records/settings_record.h"
 
 namespace kugidama {
@@ -31,8 +32,8 @@ class Infpanel : public QWidget {
     Q_OBJECT
 
   public:
-    static constexpr int kPanelWidth = 232;
-    static constexpr int kPanelHeight = 21;
+    static constexpr int kPanelWidth = InfoPanelDigits::kWidth;
+    static constexpr int kPanelHeight = InfoPanelDigits::kHeight;
 
     // `settings` supplies the counters and dispinf and must outlive the panel. `screenWidth` is the
     // width the panel slides over.
@@ -60,26 +61,20 @@ class Infpanel : public QWidget {
     // back to their unlit zero, since the count starts again from 0 and would otherwise keep them.
     void ResetHigherHamariDigits();
 
+    // Shows `digits`: the places' digits, and the panel at their place.
+    void Show(const InfoPanelDigits& digits);
+
     QSize sizeHint() const override { return {kPanelWidth, kPanelHeight}; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    // One digit place: a 15-wide window at `left` onto `picture`, shifted up by -`top` rows.
-    struct DigitPlace {
-        int left;
-        int top;
-        QImage picture;
-    };
-
-    void ShowCounterDigits(std::int32_t counter, int onesPlace, int placeCount);
-    void ShowDigit(int place, int digit);
+    const QImage& PictureOf(InfoStrip strip) const;
 
     const Settings& settings_;
-    const int screenWidth_;
-    int panelDrift_ = +1;  // +1 moving right, -1 moving left; kept for the whole run
-    std::array<DigitPlace, 11> places_;
+    InfoPanelDigits digits_;
+    DigitStrips strips_;
 };
 
 }  // namespace kugidama

@@ -1,0 +1,343 @@
+#include "core/saver/saver_run.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "core/engine/display_drift.h"
+#include "core/engine/machine_types.h"
+#include "core/engine/random_generator.h"
+#include "core/engine/spin_sequencer.h"
+#include "core/records/day_counters.h"
+#include "core/records/process_records.h"
+#include "core/records/program_error.h"
+#include "core/records/reel_geometry.h"
+#include "core/records/reel_themes.h"
+
+namespace kugidama {
+
+std::string StartTimeText(const TimeOfDay& time) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d:%02d:%02d", time.hour, time.minute, time.second);
+    return text;
+}
+
+SaverRun::SaverRun(ProcessRecords& records, SaverRunView& view, SaverRunFiles& files,
+                   SaverRunSetup setup)
+    : records_(records),
+      view_(view),
+      files_(files),
+      setup_(std::move(setup)),
+      digits_(setup_.screen.width) {}
+
+LocalDateTime SaverRun::Now() const {
+    return setup_.now ? setup_.now() : LocalDateTime{};
+}
+
+void SaverRun::ReportError(const std::string& text) {
+    view_.ShowError(text, ending_ ? SaverErrorTo::kLog : SaverErrorTo::kViewer);
+}
+
+void SaverRun::FormCreate() {
+    view_.ShowCursor(false);
+    // Before the settings file is read (see SaverRunFiles::TakeHistoryStamp).
+    files_.TakeHistoryStamp();
+    std::string settingsError;
+    try {
+        files_.LoadSettings(records_.settings);
+    } catch (const ProgramError& error) {
+        // The run goes on with the defaults, but those say nothing of the day: the history file
+        // was written for counters this run never saw, so it must stay as it is.
+        settingsUnread_ = true;
+        historyUnread_ = true;
+        settingsError = error.what();
+    }
+    engine_ = MakeStartState(setup_.screen.width, setup_.screen.height, false);
+    SeedRandom(engine_, setup_.seed);
+    view_.RunTick(SaverTick::kStartUp);
+
+    // Shown once the window is complete: a box may run an event loop of its own.
+    if (!settingsError.empty()) {
+        ReportError(settingsError);
+    }
+    try {
+        view_.SetUpSounds(records_.settings);
+    } catch (const ProgramError& error) {
+        // The saver runs on without that sound.
+        ReportError(error.what());
+    }
+}
+
+void SaverRun::Timer0Timer() {
+    if (initialised_ || closed_) {
+        return;
+    }
+    initialised_ = true;
+    Settings& settings = records_.settings;
+
+    engine_.HomeOrigin = HomeOriginFor(setup_.screen.width, setup_.screen.height);
+
+    // A new day, as the system writes dates: the counters and the mode start again.
+    const CalendarDate today = Now().date;
+    if (!files_.DateNamesDay(settings.date, today)) {
+        ResetDayCounters(settings);
+        settings.date = files_.DateText(today);
+    }
+    start_.settings = settings;
+    start_.day = today;
+    if (setup_.dayRead && !setup_.preview) {
+        setup_.dayRead();
+    }
+
+    digits_.ShareOnesPictures();
+    engine_.SessionSpins = 0;
+    engine_.KakuhenMode = settings.kakustatus;
+
+    // A theme number no row has leaves the strip black.
+    view_.SetUpDisplay(FindReelTheme(settings.digital));
+    scene_.reset();
+    engine_.DisplayOrigin = engine_.HomeOrigin;
+    engine_.ReelPos = kStartReelPositions;
+    ComposeReels(engine_);
+    ShowDisplay();
+
+    if (!historyUnread_) {
+        try {
+            files_.LoadHistory(records_.hitHistory, settings.allcount);
+            start_.historyLinesRead = records_.hitHistory.count;
+        } catch (const ProgramError& error) {
+            // The run goes on with an empty list, and the file keeps the lines it could not give.
+            historyUnread_ = true;
+            ReportError(error.what());
+            if (closed_) {
+                return;  // ended while the error was shown
+            }
+        }
+    }
+
+    const ScreenSize area = view_.ListPanelArea();
+    panelLeft_ = (area.width - kListPanelWidth) / 2;
+    panelTop_ = (area.height - kListPanelHeight) / 2;
+    // A number no machine has keeps the first type's caption.
+    const std::string_view caption = MachineTypeFor(settings.speck).caption;
+    view_.SetUpListPanel(
+        {{panelLeft_, panelTop_}, std::string(caption), "開始時刻 " + StartTimeText(Now().time)});
+    if (settings.keep) {
+        const HitHistory& history = records_.hitHistory;
+        for (int i = 0; i < history.count; ++i) {
+            view_.AddListLine(history.lines[static_cast<std::size_t>(i)]);
+        }
+    }
+
+    digits_.UpdateInfoPanel(settings);
+    infoShown_ = settings.dispinf;
+    view_.ShowInfoPanel(digits_, infoShown_);
+
+    view_.RunTick(SaverTick::kGame);
+}
+
+void SaverRun::Timer1Timer() {
+    if (!Running()) {
+        return;
+    }
+    DriftDisplay(engine_);
+    StepSpin(engine_, records_.settings, *this);
+    ShowDisplay();
+}
+
+void SaverRun::ShowDisplay() {
+    view_.ShowDisplay(scene_ ? &*scene_ : nullptr, engine_.DisplayOrigin);
+}
+
+void SaverRun::ComposeReels(const EngineState& state) {
+    ReelScene scene;
+    scene.reelPos = state.ReelPos;
+    scene.kakuhenMode = state.KakuhenMode;
+    scene.displayPhase = state.DisplayPhase;
+    scene.color = records_.settings.color;
+    scene_ = scene;
+}
+
+void SaverRun::FillUnderDisplay(ScreenPoint origin) {
+    view_.FillBlack(origin);
+}
+
+void SaverRun::BlankDisplayBuffer() {
+    scene_.reset();
+}
+
+void SaverRun::StartReachSound() {
+    view_.PlaySound(SaverSound::kReach);
+}
+
+void SaverRun::StartFeverSound() {
+    view_.PlaySound(SaverSound::kFever);
+}
+
+void SaverRun::AppendHitLine(const EngineState& state) {
+    std::string line = files_.HitLine(records_.settings, state.SessionSpins, state.KakuhenMode,
+                                      state.SpinPlan.LeftSymbol, Now().time);
+    // A full list takes no more lines, in the panel neither; the hit still counts.
+    HitHistory& history = records_.hitHistory;
+    if (history.count >= HitHistory::kCapacity) {
+        return;
+    }
+    history.lines[static_cast<std::size_t>(history.count)] = line;
+    ++history.count;
+    view_.AddListLine(line);
+}
+
+void SaverRun::UpdateInfoPanel(const Settings& settings) {
+    digits_.UpdateInfoPanel(settings);
+    view_.ShowInfoPanel(digits_, infoShown_);
+}
+
+void SaverRun::ResetHigherHamariDigits() {
+    digits_.ResetHigherHamariDigits();
+    view_.ShowInfoPanel(digits_, infoShown_);
+}
+
+std::vector<std::string> SaverRun::EndAndSave() {
+    // From here on ticks, input and further close requests find nothing to do, also while an error
+    // box below runs its own event loop.
+    closed_ = true;
+    view_.RunTick(SaverTick::kNone);
+
+    // Each file is written even when the other fails, so one bad file costs no more than itself.
+    // A run that ends before its start-up has read the day's files has nothing to add to them:
+    // writing its empty list would throw the day away.
+    // Other savers and the settings dialog may have saved since this run started: the close adds
+    // this run's part to what they stored.
+    // A preview is no part of the day: its close leaves the day's files as they are.
+    std::vector<std::string> errors;
+    const Settings& settings = records_.settings;
+    const HitHistory& history = records_.hitHistory;
+    if (initialised_ && !setup_.preview) {
+        errors = files_.SaveAtClose(start_, settings, history, Now().date,
+                                    settings.dispinf && !settingsUnread_, !historyUnread_);
+    }
+    if (historyUnread_ && history.count > 0 && !setup_.preview) {
+        // The file holds lines this run could not read; replacing it would lose them.
+        errors.push_back(files_.HistoryFileName() +
+                         " は読み込めなかったため書き換えません。この回の大当り " +
+                         std::to_string(history.count) + " 件は保存されません");
+    }
+    return errors;
+}
+
+bool SaverRun::SaveAtProcessExit() {
+    if (closed_) {
+        return false;
+    }
+    ending_ = true;
+    for (const std::string& error : EndAndSave()) {
+        ReportError(error);
+    }
+    return true;
+}
+
+void SaverRun::EndRun() {
+    ending_ = true;
+    view_.Close();
+}
+
+void SaverRun::FormCloseQuery() {
+    if (closed_) {
+        return;
+    }
+    const std::vector<std::string> errors = EndAndSave();
+    view_.ReleaseDisplay();
+    while (view_.ShowCursor(true) < 0) {
+    }
+    // The pointer is back, so the viewer can answer the error box; the window closes afterwards.
+    for (const std::string& error : errors) {
+        ReportError(error);
+    }
+}
+
+void SaverRun::FormMouseMove(int x, int y) {
+    if (closed_ || setup_.hostOwnsInput || !records_.settings.mousemove || panelShown_) {
+        return;
+    }
+    if (firstMoveCount_ == 0) {
+        // The first event only tells where the pointer rests.
+        firstMoveCount_ = 1;
+        firstMoveX_ = x;
+        firstMoveY_ = y;
+        return;
+    }
+    // The panel's rectangle counts even while it is hidden, its border included.
+    const bool outsidePanel = x < panelLeft_ || x > panelLeft_ + kListPanelWidth || y < panelTop_ ||
+                              y > panelTop_ + kListPanelHeight;
+    const bool realMove = outsidePanel && (x != firstMoveX_ || y != firstMoveY_);
+    if (moveArmed_ && realMove) {
+        if (records_.settings.checklist) {
+            OpenPanel();
+            moveArmed_ = false;
+        } else {
+            view_.Close();
+        }
+        return;
+    }
+    moveArmed_ = true;
+}
+
+void SaverRun::FormClick() {
+    if (closed_ || setup_.hostOwnsInput || !records_.settings.mouseclick || panelShown_) {
+        return;
+    }
+    ExitAction();
+}
+
+void SaverRun::FormDblClick() {
+    if (closed_ || setup_.hostOwnsInput || !records_.settings.mousedouble || panelShown_) {
+        return;
+    }
+    ExitAction();
+}
+
+void SaverRun::FormKeyDown() {
+    if (closed_ || setup_.hostOwnsInput || !records_.settings.keydown || panelShown_) {
+        return;
+    }
+    ExitAction();
+}
+
+void SaverRun::ExitAction() {
+    if (records_.settings.checklist) {
+        OpenPanel();
+    } else {
+        view_.Close();
+    }
+}
+
+void SaverRun::OpenPanel() {
+    panelShown_ = true;
+    view_.ShowListPanel(true);
+    view_.ShowCursor(true);
+}
+
+void SaverRun::Button1Click() {
+    if (!closed_) {
+        view_.Close();
+    }
+}
+
+void SaverRun::Button2Click() {
+    if (closed_) {
+        return;
+    }
+    firstMoveCount_ = 0;
+    panelShown_ = false;
+    view_.ShowListPanel(false);
+    view_.ShowCursor(false);
+}
+
+void SaverRun::ListPanelEnter(ListPanelFocus focus) {
+    if (focus == ListPanelFocus::kContinue) {
+        Button2Click();
+    } else {
+        Button1Click();
+    }
+}
+
+}  // namespace kugidama

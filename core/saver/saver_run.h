@@ -1,0 +1,169 @@
+// The saver run: every rule of the saver window, without the window. It loads the settings and
+// seeds the machine (FormCreate), lays out and starts the day (Timer0Timer), plays one step of
+// the machine a tick (Timer1Timer), ends the run on the viewer's input as the settings allow or
+// opens the big-hit list panel instead, and at the close saves the day's files (FormCloseQuery).
+// The window it runs in does what it is told through SaverRunView and calls the handlers below
+// when its timers tick and the viewer acts; the day's files go through SaverRunFiles. It reads no
+// clock: the time and the seed are handed in.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/display/info_panel_digits.h"
+#include "core/display/reel_compositor.h"
+#include "core/engine/engine_callouts.h"
+#include "core/engine/engine_state.h"
+#include "core/records/calendar.h"
+#include "core/saver/saver_run_files.h"
+#include "core/saver/saver_run_view.h"
+
+namespace kugidama {
+
+struct ProcessRecords;
+
+// The list panel's size; it stands centred in the window.
+inline constexpr int kListPanelWidth = 357;
+inline constexpr int kListPanelHeight = 253;
+
+// The button that has the keyboard when Enter is pressed on the list panel.
+enum class ListPanelFocus { kNone, kEnd, kContinue };
+
+// What the window knows of the run before it starts.
+struct SaverRunSetup {
+    // The layout the display plays on: the screen, or the window the saver fills (see the
+    // front end's layout rule).
+    ScreenSize screen;
+    std::uint32_t seed = 0;
+    // A host's preview (a settings dialog's small window): it plays but is no part of the day, so
+    // its close saves nothing.
+    bool preview = false;
+    // A Linux screen-saver host owns the pointer and the keys: no input ends the run.
+    bool hostOwnsInput = false;
+    // The local date and time.
+    std::function<LocalDateTime()> now;
+    // Called once by the start-up tick of a run that counts for the day (not a preview), right
+    // after its day check and before it reads the day's list: from then on its close saves the
+    // day's files. Nothing when empty.
+    std::function<void()> dayRead;
+};
+
+class SaverRun : private EngineCallouts {
+  public:
+    // `records` holds the settings and the day's big-hit lines; it, `view` and `files` must
+    // outlive the run.
+    SaverRun(ProcessRecords& records, SaverRunView& view, SaverRunFiles& files,
+             SaverRunSetup setup);
+
+    // Called once by the window, when it is ready for the view's calls and before it is shown:
+    // hides the pointer, loads the settings, seeds the machine, starts the start-up tick and sets
+    // up the sounds. An unreadable settings file or sound is reported; the run goes on.
+    void FormCreate();
+    // The one-shot start-up, on the start-up tick's first tick once the window is up: a new day
+    // starts its counters again, the display is drawn at home, the day's big hits are loaded, the
+    // panels are filled, then the game tick takes over.
+    void Timer0Timer();
+    // The 20 ms tick: the display's drift, one step of the spin, the display shown.
+    void Timer1Timer();
+
+    // The exit handlers, each gated by its setting: with the checklist setting on they open the
+    // list panel, otherwise they close the window; while the panel is open they do nothing.
+    // The pointer moved to (x, y), in window coordinates: acts from the third movement event on,
+    // at a new place outside the panel's rectangle; the first only marks where the pointer rests.
+    void FormMouseMove(int x, int y);
+    void FormClick();
+    void FormDblClick();
+    // Any key, a modifier key alone included.
+    void FormKeyDown();
+    // 終了 on the list panel: closes the window.
+    void Button1Click();
+    // 継続 on the list panel: hides the panel and the pointer and goes on; the pointer's movements
+    // are counted anew.
+    void Button2Click();
+    // Enter on the list panel presses the button that has the keyboard, or 終了 when none has.
+    void ListPanelEnter(ListPanelFocus focus);
+
+    // A termination request (a signal from the host, the end of the parent window): the run
+    // closes and saves as on the viewer's input; from here on errors go to the log, since nobody
+    // may be left to answer a box.
+    void EndRun();
+    // The process is ending without a close: the day's files are saved as the close saves them,
+    // with the errors in the log, and nothing of the window is touched. True when a run was there
+    // to save.
+    bool SaveAtProcessExit();
+    // The close, once per run: stops the ticks, saves the day's files (the settings only with the
+    // information panel on, the history always), releases the display, shows the pointer
+    // whatever its count, then reports what could not be written.
+    void FormCloseQuery();
+
+    const EngineState& Engine() const { return engine_; }
+    bool Initialised() const { return initialised_; }
+    bool Closed() const { return closed_; }
+    // Whether the game tick plays: started up and not yet closed.
+    bool Running() const { return initialised_ && !closed_; }
+    // Whether errors go to the log now (see EndRun).
+    bool Ending() const { return ending_; }
+    bool ListPanelShown() const { return panelShown_; }
+    int ScreenWidth() const { return setup_.screen.width; }
+    int ScreenHeight() const { return setup_.screen.height; }
+
+  private:
+    // The engine's call-outs.
+    void ComposeReels(const EngineState& state) override;
+    void FillUnderDisplay(ScreenPoint origin) override;
+    void BlankDisplayBuffer() override;
+    void StartReachSound() override;
+    void StartFeverSound() override;
+    void AppendHitLine(const EngineState& state) override;
+    void UpdateInfoPanel(const Settings& settings) override;
+    void ResetHigherHamariDigits() override;
+
+    // The close's part that needs no window: ends the run and saves the day's files. Gives the
+    // errors for the viewer.
+    std::vector<std::string> EndAndSave();
+    // What a click, double click, key or real move does: open the list panel, or close.
+    void ExitAction();
+    void OpenPanel();
+    void ShowDisplay();
+    void ReportError(const std::string& text);
+    LocalDateTime Now() const;
+
+    ProcessRecords& records_;
+    SaverRunView& view_;
+    SaverRunFiles& files_;
+    SaverRunSetup setup_;
+
+    EngineState engine_;
+    // What the display shows: a scene of the reels, or black (none).
+    std::optional<ReelScene> scene_;
+    InfoPanelDigits digits_;
+    bool infoShown_ = false;
+
+    // The list panel's rectangle in the window, hidden or not: moves within it never end the run.
+    int panelLeft_ = 0;
+    int panelTop_ = 0;
+    bool panelShown_ = false;
+
+    // Exit handling.
+    int firstMoveCount_ = 0;
+    int firstMoveX_ = 0;
+    int firstMoveY_ = 0;
+    bool moveArmed_ = false;
+
+    bool initialised_ = false;
+    bool closed_ = false;
+    bool ending_ = false;
+    // The settings file, or the history file, was there but could not be read: the close leaves
+    // it as it is instead of replacing it with what this run knows.
+    bool settingsUnread_ = false;
+    bool historyUnread_ = false;
+    SaverRunStart start_;
+};
+
+// The time of day as the list panel's start time shows it: H:mm:ss.
+std::string StartTimeText(const TimeOfDay& time);
+
+}  // namespace kugidama

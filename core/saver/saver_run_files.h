@@ -1,0 +1,59 @@
+// What a saver run needs of the day's files: the settings file, the day's big-hit list and the
+// forms the two write a day and a big hit in. A front end implements it over its storage; the
+// model's tests hold the files in memory.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/records/calendar.h"
+#include "core/records/hit_history_record.h"
+#include "core/records/settings_record.h"
+
+namespace kugidama {
+
+// What the run knew of the day when it started, for the close to add only this run's part to
+// what other runs (another monitor's saver, the settings dialog) saved meanwhile.
+struct SaverRunStart {
+    // The record right after the start-up's day check.
+    Settings settings;
+    // The day the run counts for.
+    CalendarDate day;
+    // How many lines the start-up took from the history file.
+    int historyLinesRead = 0;
+};
+
+class SaverRunFiles {
+  public:
+    virtual ~SaverRunFiles() = default;
+
+    // Notes how the history file stands, before the settings file is read: a save by another
+    // process between the two reads then shows at the close.
+    virtual void TakeHistoryStamp() = 0;
+    // Fills `settings` from the settings file, or with the defaults when there is none. Throws
+    // ProgramError with the text for the viewer when the file is there but cannot be read; the
+    // record then holds the defaults.
+    virtual void LoadSettings(Settings& settings) = 0;
+    // Empties `history`, then reads the day's lines when the file is there and the day has counted
+    // spins (`allcount` > 0). Throws ProgramError with the text for the viewer when something is
+    // there but cannot be read.
+    virtual void LoadHistory(HitHistory& history, int allcount) = 0;
+    // The close's save on `closingDay`: the settings file when `writeSettings`, the history file
+    // when `writeHistory`, each even when the other fails. Returns the errors for the viewer, one
+    // per file that could not be written.
+    virtual std::vector<std::string> SaveAtClose(const SaverRunStart& start, const Settings& now,
+                                                 const HitHistory& history,
+                                                 const CalendarDate& closingDay, bool writeSettings,
+                                                 bool writeHistory) = 0;
+    // The history file's name as the viewer knows it, for a message.
+    virtual std::string HistoryFileName() const = 0;
+
+    // Whether the stored date text names `day`, and the text a new day stores.
+    virtual bool DateNamesDay(const std::string& stored, const CalendarDate& day) const = 0;
+    virtual std::string DateText(const CalendarDate& day) const = 0;
+    // The big-hit list's line of a big hit, as the history file stores it.
+    virtual std::string HitLine(const Settings& settings, int sessionSpins, bool kakuhenMode,
+                                int leftSymbol, const TimeOfDay& time) const = 0;
+};
+
+}  // namespace kugidama

@@ -1,0 +1,797 @@
+// The saver window's rules at the model, without a window: a view that records what it is told and
+// day's files held in memory.
+#include "core/saver/saver_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/records/process_records.h"
+#include "core/records/program_error.h"
+
+namespace kugidama {
+namespace {
+
+// 9:05:07 in the morning of a fixed day.
+constexpr LocalDateTime kNow{{2024, 3, 9}, {9, 5, 7}};
+
+// A view that keeps what it was told and logs the calls that tell the order of things.
+class RecordingView : public SaverRunView {
+  public:
+    void RunTick(SaverTick tick) override {
+        this->tick = tick;
+        calls.push_back(tick == SaverTick::kStartUp ? "tick start-up"
+                        : tick == SaverTick::kGame  ? "tick game"
+                                                    : "tick none");
+    }
+    void SetUpDisplay(const ReelTheme* theme) override {
+        this->theme = theme;
+        calls.push_back("set up display");
+    }
+    void ShowDisplay(const ReelScene* scene, ScreenPoint origin) override {
+        shown = scene ? std::optional<ReelScene>(*scene) : std::nullopt;
+        shownAt = origin;
+        ++displayShows;
+        if (displayShows == 1) {
+            calls.push_back("first display");
+        }
+    }
+    void FillBlack(ScreenPoint origin) override { fills.push_back(origin); }
+    void ReleaseDisplay() override { calls.push_back("release display"); }
+    ScreenSize ListPanelArea() const override { return area; }
+    void SetUpListPanel(const ListPanelSetUp& setUp) override {
+        panel = setUp;
+        calls.push_back("set up list panel");
+    }
+    void AddListLine(const std::string& line) override { listLines.push_back(line); }
+    void ShowListPanel(bool shown) override {
+        panelShown = shown;
+        calls.push_back(shown ? "open panel" : "hide panel");
+    }
+    void ShowInfoPanel(const InfoPanelDigits& digits, bool shown) override {
+        info = digits;
+        infoShown = shown;
+    }
+    int ShowCursor(bool show) override {
+        cursorCount += show ? 1 : -1;
+        return cursorCount;
+    }
+    void SetUpSounds(const Settings&) override {
+        calls.push_back("set up sounds");
+        if (!soundError.empty()) {
+            throw ProgramError(soundError);
+        }
+    }
+    void PlaySound(SaverSound sound) override { sounds.push_back(sound); }
+    void ShowError(const std::string& text, SaverErrorTo to) override {
+        errors.push_back(text);
+        errorsTo.push_back(to);
+        calls.push_back("error");
+        if (onError) {
+            onError();
+        }
+    }
+    void Close() override {
+        ++closeRequests;
+        if (onClose) {
+            onClose();
+        }
+    }
+
+    SaverTick tick = SaverTick::kNone;
+    const ReelTheme* theme = nullptr;
+    std::optional<ReelScene> shown;
+    ScreenPoint shownAt;
+    int displayShows = 0;
+    std::vector<ScreenPoint> fills;
+    ScreenSize area{1024, 768};
+    ListPanelSetUp panel;
+    std::vector<std::string> listLines;
+    bool panelShown = false;
+    std::optional<InfoPanelDigits> info;
+    bool infoShown = false;
+    int cursorCount = 0;
+    std::string soundError;
+    std::vector<SaverSound> sounds;
+    std::vector<std::string> errors;
+    std::vector<SaverErrorTo> errorsTo;
+    int closeRequests = 0;
+    std::vector<std::string> calls;
+    // The window's answer to a close request (its close runs FormCloseQuery), and whatever a
+    // test wants done while an error box is open.
+    std::function<void()> onClose;
+    std::function<void()> onError;
+};
+
+// The day's files in memory.
+class FakeFiles : public SaverRunFiles {
+  public:
+    void TakeHistoryStamp() override { calls->push_back("history stamp"); }
+    void LoadSettings(Settings& settings) override {
+        calls->push_back("load settings");
+        settings = stored;
+        if (!settingsError.empty()) {
+            settings = Settings{};
+            throw ProgramError(settingsError);
+        }
+    }
+    void LoadHistory(HitHistory& history, int allcount) override {
+        calls->push_back("load history");
+        history.count = 0;
+        if (!historyError.empty()) {
+            throw ProgramError(historyError);
+        }
+        if (allcount > 0) {
+            for (const std::string& line : historyLines) {
+                history.lines[static_cast<std::size_t>(history.count++)] = line;
+            }
+        }
+    }
+    std::vector<std::string> SaveAtClose(const SaverRunStart& start, const Settings& now,
+                                         const HitHistory& history, const CalendarDate& closingDay,
+                                         bool writeSettings, bool writeHistory) override {
+        calls->push_back("save");
+        Save save{start, now, history.count, closingDay, writeSettings, writeHistory};
+        saves.push_back(save);
+        return saveErrors;
+    }
+    std::string HistoryFileName() const override { return "/data/KUGIDAMA.DAT"; }
+    bool DateNamesDay(const std::string& stored, const CalendarDate& day) const override {
+        return stored == DateText(day);
+    }
+    std::string DateText(const CalendarDate& day) const override {
+        return std::to_string(day.year) + "/" + std::to_string(day.month) + "/" +
+               std::to_string(day.day);
+    }
+    std::string HitLine(const Settings&, int sessionSpins, bool kakuhenMode, int leftSymbol,
+                        const TimeOfDay& time) const override {
+        return "hit " + std::to_string(leftSymbol) + " " + std::to_string(sessionSpins) +
+               (kakuhenMode ? " on " : " off ") + StartTimeText(time);
+    }
+
+    struct Save {
+        SaverRunStart start;
+        Settings now;
+        int lines;
+        CalendarDate closingDay;
+        bool writeSettings;
+        bool writeHistory;
+    };
+
+    std::vector<std::string>* calls = nullptr;
+    Settings stored;
+    std::vector<std::string> historyLines;
+    std::string settingsError;
+    std::string historyError;
+    std::vector<std::string> saveErrors;
+    std::vector<Save> saves;
+};
+
+// What the settings file gives when nobody changed a thing, on today's date.
+Settings StoredToday() {
+    Settings settings;
+    settings.digital = 1;
+    settings.speck = 1;
+    settings.color = 1;
+    settings.mousemove = true;
+    settings.mouseclick = true;
+    settings.mousedouble = true;
+    settings.keydown = true;
+    settings.date = "2024/3/9";
+    return settings;
+}
+
+class SaverRunTest : public ::testing::Test {
+  protected:
+    SaverRunTest() {
+        files_.calls = &view_.calls;
+        files_.stored = StoredToday();
+        view_.onClose = [this] { run_->FormCloseQuery(); };
+    }
+
+    SaverRun& Create(SaverRunSetup setup = {}) {
+        if (setup.screen == ScreenSize{}) {
+            setup.screen = {1024, 768};
+        }
+        setup.seed = 12345;
+        if (!setup.now) {
+            setup.now = [this] { return now_; };
+        }
+        run_.emplace(records_, view_, files_, std::move(setup));
+        run_->FormCreate();
+        return *run_;
+    }
+    SaverRun& Start(SaverRunSetup setup = {}) {
+        Create(std::move(setup));
+        run_->Timer0Timer();
+        return *run_;
+    }
+    // Ticks until `done` holds; fails the test after `limit` ticks.
+    void TickUntil(const std::function<bool()>& done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) {
+                return;
+            }
+            run_->Timer1Timer();
+        }
+        FAIL() << "condition not reached in " << limit << " ticks";
+    }
+
+    RecordingView view_;
+    FakeFiles files_;
+    ProcessRecords records_;
+    LocalDateTime now_ = kNow;
+    std::optional<SaverRun> run_;
+};
+
+// The exit rule, step by step. Each step is one input as the window hands it on; the expectation
+// is what stands after it.
+enum class After { kRunning, kPanelOpen, kClosed };
+struct ExitStep {
+    // m: move to (x, y); c: click; d: double click (a click, then the double click); k: a key,
+    // Shift or Tab alone included; g: 継続
+    char input;
+    int x = 0;
+    int y = 0;
+    After after = After::kRunning;
+};
+struct ExitCase {
+    const char* name;
+    bool mousemove, mouseclick, mousedouble, keydown, checklist;
+    std::vector<ExitStep> steps;
+};
+
+// The list panel on 1024 x 768 covers x 333..690, y 257..510 (both ends inside).
+const ExitCase kExitCases[] = {
+    {"pointer at rest never ends it",
+     true,
+     false,
+     false,
+     false,
+     false,
+     {{'m', 5, 5}, {'m', 5, 5}, {'m', 5, 5}, {'m', 5, 5}, {'m', 5, 5}}},
+    {"third move away and outside the panel ends it",
+     true,
+     false,
+     false,
+     false,
+     false,
+     {{'m', 5, 5}, {'m', 6, 5}, {'m', 7, 5, After::kClosed}}},
+    {"second move only arms", true, false, false, false, false, {{'m', 5, 5}, {'m', 100, 100}}},
+    {"moves inside the panel's rectangle never end it",
+     true,
+     false,
+     false,
+     false,
+     false,
+     {{'m', 5, 5}, {'m', 400, 300}, {'m', 500, 400}, {'m', 333, 257}, {'m', 690, 510}}},
+    {"points on the right and bottom border count as inside",
+     true,
+     false,
+     false,
+     false,
+     false,
+     {{'m', 5, 5}, {'m', 6, 5}, {'m', 690, 300}, {'m', 500, 510}}},
+    {"points on the left and top border count as inside",
+     true,
+     false,
+     false,
+     false,
+     false,
+     {{'m', 5, 5}, {'m', 6, 5}, {'m', 333, 300}, {'m', 500, 257}}},
+    {"one pixel past the border is outside",
+     true,
+     false,
+     false,
+     false,
+     false,
+     {{'m', 5, 5}, {'m', 6, 5}, {'m', 691, 300, After::kClosed}}},
+    {"one pixel above the panel is outside",
+     true,
+     false,
+     false,
+     false,
+     false,
+     {{'m', 5, 5}, {'m', 6, 5}, {'m', 500, 256, After::kClosed}}},
+    {"back at the first position does not count",
+     true,
+     false,
+     false,
+     false,
+     false,
+     {{'m', 5, 5}, {'m', 6, 5}, {'m', 5, 5}, {'m', 5, 6, After::kClosed}}},
+    {"moves do nothing with mousemove off",
+     false,
+     true,
+     true,
+     true,
+     false,
+     {{'m', 5, 5}, {'m', 6, 5}, {'m', 7, 5}, {'m', 8, 5}}},
+    {"click ends it", false, true, false, false, false, {{'c', 0, 0, After::kClosed}}},
+    {"click does nothing with mouseclick off", true, false, true, true, false, {{'c'}}},
+    {"double click ends it", false, false, true, false, false, {{'d', 0, 0, After::kClosed}}},
+    {"double click does nothing with mousedouble off", false, false, false, true, false, {{'d'}}},
+    {"a key ends it", false, false, false, true, false, {{'k', 0, 0, After::kClosed}}},
+    {"keys do nothing with keydown off", true, true, true, false, false, {{'k'}, {'k'}}},
+    {"nothing ends it with every setting off",
+     false,
+     false,
+     false,
+     false,
+     false,
+     {{'m', 5, 5}, {'m', 6, 5}, {'m', 7, 5}, {'c'}, {'d'}, {'k'}}},
+    {"with checklist a real move opens the panel",
+     true,
+     false,
+     false,
+     false,
+     true,
+     {{'m', 5, 5}, {'m', 6, 5}, {'m', 7, 5, After::kPanelOpen}}},
+    {"with checklist a click opens the panel",
+     false,
+     true,
+     false,
+     false,
+     true,
+     {{'c', 0, 0, After::kPanelOpen}}},
+    {"while the panel is open the window ignores input",
+     true,
+     true,
+     true,
+     true,
+     true,
+     {{'k', 0, 0, After::kPanelOpen},
+      {'c', 0, 0, After::kPanelOpen},
+      {'d', 0, 0, After::kPanelOpen},
+      {'m', 9, 9, After::kPanelOpen},
+      {'k', 0, 0, After::kPanelOpen}}},
+    {"after continue the movement rule starts again",
+     true,
+     false,
+     false,
+     false,
+     true,
+     {{'m', 5, 5},
+      {'m', 6, 5},
+      {'m', 7, 5, After::kPanelOpen},
+      {'g'},
+      {'m', 8, 5},
+      {'m', 9, 5},
+      {'m', 10, 5, After::kPanelOpen}}},
+    {"a panel opened by a key leaves the move armed after continue",
+     true,
+     false,
+     false,
+     true,
+     true,
+     {{'m', 5, 5},
+      {'m', 6, 5},
+      {'k', 0, 0, After::kPanelOpen},
+      {'g'},
+      {'m', 8, 5},
+      {'m', 9, 5, After::kPanelOpen}}},
+    {"with click and double click on, the click acts first",
+     false,
+     true,
+     true,
+     false,
+     true,
+     {{'d', 0, 0, After::kPanelOpen}}},
+};
+
+TEST_F(SaverRunTest, ExitRule) {
+    for (const ExitCase& c : kExitCases) {
+        SCOPED_TRACE(c.name);
+        view_ = RecordingView{};
+        view_.onClose = [this] { run_->FormCloseQuery(); };
+        files_.stored.mousemove = c.mousemove;
+        files_.stored.mouseclick = c.mouseclick;
+        files_.stored.mousedouble = c.mousedouble;
+        files_.stored.keydown = c.keydown;
+        files_.stored.checklist = c.checklist;
+        SaverRun& run = Start();
+        int index = 0;
+        for (const ExitStep& step : c.steps) {
+            switch (step.input) {
+                case 'm':
+                    run.FormMouseMove(step.x, step.y);
+                    break;
+                case 'c':
+                    run.FormClick();
+                    break;
+                case 'd':
+                    run.FormClick();
+                    run.FormDblClick();
+                    break;
+                case 'k':
+                    run.FormKeyDown();
+                    break;
+                case 'g':
+                    run.Button2Click();
+                    break;
+            }
+            const After now = run.Closed()       ? After::kClosed
+                              : view_.panelShown ? After::kPanelOpen
+                                                 : After::kRunning;
+            EXPECT_EQ(now, step.after) << "after step " << index;
+            EXPECT_EQ(run.ListPanelShown(), view_.panelShown) << "after step " << index;
+            ++index;
+        }
+    }
+}
+
+TEST_F(SaverRunTest, AHostOwnsTheInputAndNothingEndsTheRun) {
+    files_.stored.checklist = false;
+    SaverRunSetup setup;
+    setup.hostOwnsInput = true;
+    SaverRun& run = Start(std::move(setup));
+    for (int i = 0; i < 5; ++i) {
+        run.FormMouseMove(5 + i * 100, 5);
+    }
+    run.FormClick();
+    run.FormDblClick();
+    run.FormKeyDown();
+    EXPECT_FALSE(run.Closed());
+    EXPECT_EQ(view_.closeRequests, 0);
+}
+
+TEST_F(SaverRunTest, PanelShowsThePointerAndContinueHidesItAgain) {
+    files_.stored.checklist = true;
+    SaverRun& run = Start();
+    EXPECT_EQ(view_.cursorCount, -1);
+    run.FormKeyDown();
+    ASSERT_TRUE(view_.panelShown);
+    EXPECT_EQ(view_.cursorCount, 0);
+    run.Button2Click();
+    EXPECT_FALSE(view_.panelShown);
+    EXPECT_EQ(view_.cursorCount, -1);
+    run.FormKeyDown();
+    run.Button1Click();
+    EXPECT_TRUE(run.Closed());
+    EXPECT_GE(view_.cursorCount, 0);
+}
+
+TEST_F(SaverRunTest, EnterOnThePanelPressesTheButtonWithTheKeyboardOr終了) {
+    const std::pair<ListPanelFocus, After> cases[] = {
+        {ListPanelFocus::kNone, After::kClosed},
+        {ListPanelFocus::kEnd, After::kClosed},
+        {ListPanelFocus::kContinue, After::kRunning},
+    };
+    files_.stored.checklist = true;
+    for (const auto& [focus, after] : cases) {
+        SCOPED_TRACE(static_cast<int>(focus));
+        SaverRun& run = Start();
+        run.FormKeyDown();
+        ASSERT_TRUE(view_.panelShown);
+        run.ListPanelEnter(focus);
+        const After now = run.Closed()       ? After::kClosed
+                          : view_.panelShown ? After::kPanelOpen
+                                             : After::kRunning;
+        EXPECT_EQ(now, after);
+    }
+}
+
+TEST_F(SaverRunTest, StartUpInItsOrder) {
+    files_.stored.dispinf = true;
+    files_.stored.keep = true;
+    files_.stored.allcount = 5;
+    files_.historyLines = {"a", "b"};
+    bool dayReadBeforeHistory = false;
+    SaverRunSetup setup;
+    setup.dayRead = [&] {
+        view_.calls.push_back("day read");
+        dayReadBeforeHistory = records_.hitHistory.count == 0;
+    };
+    Create(std::move(setup));
+    EXPECT_EQ(view_.tick, SaverTick::kStartUp);
+    EXPECT_EQ(view_.cursorCount, -1);
+    run_->Timer0Timer();
+    const std::vector<std::string> expected = {
+        "history stamp",  "load settings", "tick start-up", "set up sounds",     "day read",
+        "set up display", "first display", "load history",  "set up list panel", "tick game",
+    };
+    EXPECT_EQ(view_.calls, expected);
+    EXPECT_TRUE(dayReadBeforeHistory);
+    EXPECT_EQ(view_.tick, SaverTick::kGame);
+    EXPECT_EQ(view_.theme, FindReelTheme(1));
+    EXPECT_EQ(view_.listLines, (std::vector<std::string>{"a", "b"}));
+    ASSERT_TRUE(view_.info.has_value());
+    EXPECT_TRUE(view_.infoShown);
+    EXPECT_EQ(view_.info->Left(), 1);  // the first update slid it
+    for (const InfoDigitPlace& place : view_.info->Places()) {
+        EXPECT_TRUE(place.hasPicture);
+    }
+    // A second start-up tick that still arrives does nothing.
+    view_.calls.clear();
+    run_->Timer0Timer();
+    EXPECT_TRUE(view_.calls.empty());
+}
+
+// A 1024 x 768 screen: the display at home, the list panel in the middle; a scaled window centres
+// the panel in the window instead.
+TEST_F(SaverRunTest, LaysOutTheDisplayAndThePanel) {
+    SaverRun& run = Start();
+    EXPECT_EQ(run.Engine().HomeOrigin, (ScreenPoint{272, 292}));
+    EXPECT_EQ(view_.shownAt, (ScreenPoint{272, 292}));
+    ASSERT_TRUE(view_.shown.has_value());
+    EXPECT_EQ(view_.shown->reelPos, kStartReelPositions);
+    EXPECT_EQ(view_.panel.topLeft, (ScreenPoint{333, 257}));
+
+    view_ = RecordingView{};
+    view_.area = {320, 200};
+    Start();
+    EXPECT_EQ(view_.panel.topLeft, (ScreenPoint{-18, -26}));
+}
+
+TEST_F(SaverRunTest, ThemeNumberNoRowHasSetsUpNoTheme) {
+    files_.stored.digital = 7;
+    Start();
+    EXPECT_EQ(view_.theme, nullptr);
+}
+
+TEST_F(SaverRunTest, MachineTypeAndStartTimeLabels) {
+    const std::pair<int, const char*> cases[] = {
+        {1, "マシンスペック タイプＡ"}, {2, "マシンスペック タイプＢ"},
+        {3, "マシンスペック タイプＣ"}, {4, "マシンスペック タイプＤ"},
+        {5, "マシンスペック タイプＥ"}, {9, "マシンスペック タイプＸ"},
+        {7, "マシンスペック タイプＡ"}, {0, "マシンスペック タイプＡ"},
+    };
+    for (const auto& [speck, caption] : cases) {
+        files_.stored.speck = static_cast<std::uint8_t>(speck);
+        Start();
+        EXPECT_EQ(view_.panel.machineType, caption) << speck;
+        EXPECT_EQ(view_.panel.startTime, "開始時刻 9:05:07");
+    }
+    now_.time = {23, 59, 0};
+    Start();
+    EXPECT_EQ(view_.panel.startTime, "開始時刻 23:59:00");
+}
+
+TEST_F(SaverRunTest, NewDayResetsTheCountersAndReadsNoEarlierList) {
+    files_.stored.date = "2024/3/8";
+    files_.stored.dispinf = files_.stored.keep = files_.stored.kakustatus = true;
+    files_.stored.fevercount = 4;
+    files_.stored.hamaricount = 40;
+    files_.stored.allcount = 400;
+    files_.historyLines = {"yesterday"};
+    SaverRun& run = Start();
+    const Settings& settings = records_.settings;
+    EXPECT_EQ(settings.date, "2024/3/9");
+    EXPECT_EQ(settings.fevercount, 0);
+    EXPECT_EQ(settings.hamaricount, 0);
+    EXPECT_EQ(settings.allcount, 0);
+    EXPECT_FALSE(settings.kakustatus);
+    EXPECT_FALSE(run.Engine().KakuhenMode);
+    EXPECT_EQ(records_.hitHistory.count, 0);
+    EXPECT_TRUE(view_.listLines.empty());
+
+    run.FormCloseQuery();
+    ASSERT_EQ(files_.saves.size(), 1u);
+    EXPECT_EQ(files_.saves[0].start.settings.date, "2024/3/9");
+    EXPECT_EQ(files_.saves[0].start.settings.allcount, 0);
+    EXPECT_EQ(files_.saves[0].start.day, (CalendarDate{2024, 3, 9}));
+    EXPECT_EQ(files_.saves[0].start.historyLinesRead, 0);
+}
+
+TEST_F(SaverRunTest, SameDayContinuesTheCountersTheModeAndTheList) {
+    files_.stored.dispinf = files_.stored.keep = files_.stored.kakustatus = true;
+    files_.stored.speck = 7;  // a machine that hits on every spin
+    files_.stored.fevercount = 2;
+    files_.stored.hamaricount = 11;
+    files_.stored.allcount = 30;
+    files_.historyLines = {"a", "b"};
+    SaverRun& run = Start();
+    EXPECT_TRUE(run.Engine().KakuhenMode);
+    EXPECT_EQ(view_.listLines, (std::vector<std::string>{"a", "b"}));
+
+    TickUntil([&] { return records_.hitHistory.count == 3; }, 5000);
+    EXPECT_EQ(records_.settings.allcount, 31);
+    EXPECT_EQ(records_.settings.fevercount, 3);
+    ASSERT_EQ(view_.listLines.size(), 3u);
+    // The run's first spin hit, in the mode, at the clock's time; a big hit comes with a reach.
+    EXPECT_EQ(view_.listLines[2].substr(view_.listLines[2].find(' ', 4)), " 1 on 9:05:07");
+    EXPECT_EQ(view_.sounds, (std::vector<SaverSound>{SaverSound::kReach, SaverSound::kFever}));
+
+    run.FormCloseQuery();
+    ASSERT_EQ(files_.saves.size(), 1u);
+    EXPECT_EQ(files_.saves[0].start.historyLinesRead, 2);
+    EXPECT_EQ(files_.saves[0].lines, 3);
+}
+
+TEST_F(SaverRunTest, KeepOffListsOnlyThisRunsHits) {
+    files_.stored.dispinf = true;
+    files_.stored.speck = 7;
+    files_.stored.allcount = 30;
+    files_.historyLines = {"a", "b"};
+    Start();
+    EXPECT_TRUE(view_.listLines.empty());
+    EXPECT_EQ(records_.hitHistory.count, 2);
+    TickUntil([&] { return records_.hitHistory.count == 3; }, 5000);
+    EXPECT_EQ(view_.listLines.size(), 1u);
+}
+
+TEST_F(SaverRunTest, FullListTakesNoMoreLinesButTheHitStillCounts) {
+    files_.stored.dispinf = files_.stored.keep = true;
+    files_.stored.speck = 7;
+    files_.stored.allcount = 30;
+    files_.historyLines.assign(HitHistory::kCapacity, "old");
+    Start();
+    ASSERT_EQ(view_.listLines.size(), static_cast<std::size_t>(HitHistory::kCapacity));
+    const int fevers = records_.settings.fevercount;
+    TickUntil([&] { return records_.settings.fevercount == fevers + 1; }, 5000);
+    EXPECT_EQ(records_.hitHistory.count, HitHistory::kCapacity);
+    EXPECT_EQ(view_.listLines.size(), static_cast<std::size_t>(HitHistory::kCapacity));
+}
+
+// Every tick shows the display once, where the engine put it; the big hit's flash shows black, and
+// a reach's jump home first fills the old place black.
+TEST_F(SaverRunTest, EveryTickShowsTheDisplayWhereTheEngineHasIt) {
+    files_.stored.speck = 7;
+    SaverRun& run = Start();
+    bool sawBlack = false;
+    for (int tick = 0; tick < 3000 && !sawBlack; ++tick) {
+        const int before = view_.displayShows;
+        run.Timer1Timer();
+        EXPECT_EQ(view_.displayShows, before + 1);
+        EXPECT_EQ(view_.shownAt, run.Engine().DisplayOrigin);
+        sawBlack = !view_.shown.has_value();
+    }
+    EXPECT_TRUE(sawBlack);
+    EXPECT_EQ(run.Engine().DisplayPhase, DisplayPhase::dpFever);
+    EXPECT_FALSE(view_.fills.empty());
+}
+
+// Which files the close writes: the settings only with the information panel on and when they
+// could be read at the start, the history unless it could not be read; nothing before the
+// start-up or for a host's preview.
+TEST_F(SaverRunTest, WhatTheCloseWrites) {
+    struct Case {
+        const char* name;
+        bool dispinf;
+        bool settingsUnreadable;
+        bool historyUnreadable;
+        bool preview;
+        bool startedUp;
+        bool saves;
+        bool writeSettings;
+        bool writeHistory;
+    };
+    const Case cases[] = {
+        {"counters on", true, false, false, false, true, true, true, true},
+        {"counters off", false, false, false, false, true, true, false, true},
+        {"settings unreadable", true, true, false, false, true, true, false, false},
+        {"history unreadable", true, false, true, false, true, true, true, false},
+        {"a host's preview", true, false, false, true, true, false, false, false},
+        {"closed before the start-up", true, false, false, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view_ = RecordingView{};
+        files_.saves.clear();
+        files_.stored.dispinf = c.dispinf;
+        files_.settingsError = c.settingsUnreadable ? "settings unreadable" : "";
+        files_.historyError = c.historyUnreadable ? "history unreadable" : "";
+        SaverRunSetup setup;
+        setup.preview = c.preview;
+        SaverRun& run = Create(std::move(setup));
+        if (c.startedUp) {
+            run.Timer0Timer();
+        }
+        run.FormCloseQuery();
+        EXPECT_TRUE(run.Closed());
+        EXPECT_EQ(view_.tick, SaverTick::kNone);
+        ASSERT_EQ(files_.saves.size(), c.saves ? 1u : 0u);
+        if (c.saves) {
+            EXPECT_EQ(files_.saves[0].writeSettings, c.writeSettings);
+            EXPECT_EQ(files_.saves[0].writeHistory, c.writeHistory);
+            EXPECT_EQ(files_.saves[0].closingDay, kNow.date);
+        }
+        // A tick that still arrives does not start the run any more.
+        run.Timer0Timer();
+        EXPECT_EQ(run.Initialised(), c.startedUp);
+    }
+}
+
+TEST_F(SaverRunTest, UnreadableSettingsAreReportedAndTheHistoryIsNeitherReadNorWritten) {
+    files_.settingsError = "KUGIDAMA.INI を読み込めません (x: y)";
+    files_.historyLines = {"a"};
+    SaverRun& run = Start();
+    EXPECT_EQ(view_.errors, (std::vector<std::string>{files_.settingsError}));
+    EXPECT_EQ(std::count(view_.calls.begin(), view_.calls.end(), "load history"), 0);
+    run.FormCloseQuery();
+    ASSERT_EQ(files_.saves.size(), 1u);
+    EXPECT_FALSE(files_.saves[0].writeHistory);
+    EXPECT_EQ(view_.errors.size(), 1u);
+}
+
+TEST_F(SaverRunTest, UnreadableHistoryLosesThisRunsHitsAndSaysSo) {
+    files_.stored.speck = 7;
+    files_.stored.allcount = 30;
+    files_.historyError = "KUGIDAMA.DAT を読み込めません: z";
+    SaverRun& run = Start();
+    EXPECT_EQ(view_.errors, (std::vector<std::string>{files_.historyError}));
+    EXPECT_EQ(view_.tick, SaverTick::kGame);
+    TickUntil([&] { return records_.hitHistory.count == 1; }, 5000);
+    run.FormCloseQuery();
+    ASSERT_EQ(view_.errors.size(), 2u);
+    EXPECT_EQ(view_.errors[1],
+              "/data/KUGIDAMA.DAT は読み込めなかったため書き換えません。この回の大当り 1 件は"
+              "保存されません");
+}
+
+TEST_F(SaverRunTest, AStartUpEndedWhileItsErrorWasShownGoesNoFurther) {
+    files_.historyError = "unreadable";
+    files_.stored.allcount = 3;
+    view_.onError = [this] {
+        view_.onError = {};
+        run_->EndRun();
+    };
+    SaverRun& run = Start();
+    EXPECT_TRUE(run.Closed());
+    EXPECT_EQ(view_.tick, SaverTick::kNone);
+    EXPECT_EQ(std::count(view_.calls.begin(), view_.calls.end(), "set up list panel"), 0);
+}
+
+// The close, once: the ticks stop, the files are saved, the display released, the pointer shown
+// whatever its count, then the errors shown; later closes, ticks and input do nothing.
+TEST_F(SaverRunTest, ClosesOnceAndShowsThePointerBeforeItsErrors) {
+    files_.saveErrors = {"KUGIDAMA.DAT に書き込めません"};
+    SaverRun& run = Start();
+    view_.cursorCount = -3;
+    view_.calls.clear();
+    run.FormCloseQuery();
+    EXPECT_EQ(view_.calls,
+              (std::vector<std::string>{"tick none", "save", "release display", "error"}));
+    EXPECT_EQ(view_.cursorCount, 0);
+    EXPECT_EQ(view_.errorsTo, (std::vector<SaverErrorTo>{SaverErrorTo::kViewer}));
+
+    const EngineState state = run.Engine();
+    const int shows = view_.displayShows;
+    view_.calls.clear();
+    run.FormCloseQuery();
+    run.Timer1Timer();
+    run.FormKeyDown();
+    run.FormClick();
+    run.Button1Click();
+    run.Button2Click();
+    EXPECT_EQ(run.Engine(), state);
+    EXPECT_EQ(view_.displayShows, shows);
+    EXPECT_TRUE(view_.calls.empty());
+    EXPECT_EQ(files_.saves.size(), 1u);
+}
+
+TEST_F(SaverRunTest, EndingOnARequestReportsToTheLog) {
+    files_.saveErrors = {"cannot write"};
+    SaverRun& run = Start();
+    run.EndRun();
+    EXPECT_TRUE(run.Closed());
+    EXPECT_EQ(view_.errorsTo, (std::vector<SaverErrorTo>{SaverErrorTo::kLog}));
+}
+
+TEST_F(SaverRunTest, SaveAtProcessExitSavesOnceAndTouchesNoWindow) {
+    files_.saveErrors = {"cannot write"};
+    SaverRun& run = Start();
+    view_.calls.clear();
+    EXPECT_TRUE(run.SaveAtProcessExit());
+    EXPECT_EQ(view_.calls, (std::vector<std::string>{"tick none", "save", "error"}));
+    EXPECT_EQ(view_.errorsTo, (std::vector<SaverErrorTo>{SaverErrorTo::kLog}));
+    EXPECT_FALSE(run.SaveAtProcessExit());
+    run.FormCloseQuery();
+    EXPECT_EQ(files_.saves.size(), 1u);
+}
+
+TEST_F(SaverRunTest, ASoundThatCannotBeOpenedIsReportedAndTheRunGoesOn) {
+    view_.soundError = "KUGIDAMA_REACH.WAV: no sound";
+    SaverRun& run = Start();
+    EXPECT_EQ(view_.errors, (std::vector<std::string>{view_.soundError}));
+    EXPECT_TRUE(run.Initialised());
+    EXPECT_EQ(view_.tick, SaverTick::kGame);
+}
+
+}  // namespace
+}  // namespace kugidama
