@@ -96,11 +96,13 @@ void HitListPanel::AddLine(const QString& text) {
 
 void HitListPanel::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (auto* focused = qobject_cast<QPushButton*>(focusWidget());
-            focused && focused->isVisible()) {
-            focused->click();
-        } else {
-            Button1->click();
+        const QWidget* focused = focusWidget();
+        const bool visible = focused != nullptr && focused->isVisible();
+        const ListPanelFocus focus = visible && focused == Button2   ? ListPanelFocus::kContinue
+                                     : visible && focused == Button1 ? ListPanelFocus::kEnd
+                                                                     : ListPanelFocus::kNone;
+        if (onEnter) {
+            onEnter(focus);
         }
         return;
     }

@@ -5,6 +5,9 @@
 
 #include <QFont>
 #include <QFrame>
+#include <functional>
+
+#include "core/saver/saver_run.h"
 
 class QLabel;
 class QListWidget;
@@ -34,9 +37,11 @@ class HitListPanel : public QFrame {
     // Adds a line at the end of the list, 13 pixels high like every line.
     void AddLine(const QString& text);
 
+    // Called on Enter (on the panel or any of its controls) with the button that has the
+    // keyboard; the run decides which button that presses.
+    std::function<void(ListPanelFocus)> onEnter;
+
   protected:
-    // Enter presses the focused button, or 終了 when no button has the focus, as a dialog's
-    // default button would.
     void keyPressEvent(QKeyEvent* event) override;
 };
 

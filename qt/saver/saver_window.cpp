@@ -56,12 +56,6 @@ namespace {
 
 constexpr int kTickMilliseconds = 20;
 
-QString MachineTypeCaption(int speck) {
-    // A number no machine has keeps what the label says from the start: the first type's caption.
-    const std::string_view caption = MachineTypeFor(speck).caption;
-    return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
-}
-
 std::uint32_t StartSeed(const SaverOptions& options) {
     if (options.seed) {
         return *options.seed;
@@ -103,24 +97,8 @@ TSSaver::TSSaver(ProcessRecords& records, SaverOptions options)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
 
-    // FormCreate.
     hostOwnsInput_ = records_.hostMode;
     const QSize placed = PlaceWindow();
-    platform::ShowCursor(false);
-    ApplyCursor();
-    QString settingsError;
-    historyPath_ = HistoryPath();
-    // Before the settings file is read (see RunStart::historyStamp).
-    runStart_.historyStamp = StampOf(historyPath_);
-    try {
-        LoadOrDefaultSettings(records_.settings);
-    } catch (const ProgramError& error) {
-        // The run goes on with the defaults, but those say nothing of the day: the history file
-        // was written for counters this run never saw, so it must stay as it is.
-        settingsUnread_ = true;
-        historyUnread_ = true;
-        settingsError = QString::fromUtf8(error.what());
-    }
     QSize window = options_.screenSize;
     if (!window.isValid()) {
         window = placed.isValid() ? placed : platform::ScreenSize();
@@ -128,13 +106,12 @@ TSSaver::TSSaver(ProcessRecords& records, SaverOptions options)
     const QSize layout = LayoutSizeFor(window);
     screenWidth_ = layout.width();
     screenHeight_ = layout.height();
-    engine_ = MakeStartState(screenWidth_, screenHeight_, false);
-    SeedRandom(engine_, StartSeed(options_));
     if (layout != window) {
         offstage_ = new QWidget(this);
         offstage_->hide();
     }
     BuildChildren();
+    setAttribute(Qt::WA_InputMethodEnabled, false);
 
     timer0_.setInterval(kTickMilliseconds);
     timer0_.setTimerType(Qt::PreciseTimer);
@@ -142,18 +119,16 @@ TSSaver::TSSaver(ProcessRecords& records, SaverOptions options)
     timer1_.setInterval(kTickMilliseconds);
     timer1_.setTimerType(Qt::PreciseTimer);
     connect(&timer1_, &QTimer::timeout, this, &TSSaver::Timer1Timer);
-    timer0_.start();
 
-    // Shown once the window is complete: the box runs an event loop of its own.
-    if (!settingsError.isEmpty()) {
-        ReportError(settingsError);
-    }
-    try {
-        sounds_.SetUpSounds(records_.settings, ReachSoundPath(), FeverSoundPath());
-    } catch (const ProgramError& error) {
-        // The saver runs on without that sound.
-        ReportError(QString::fromUtf8(error.what()));
-    }
+    SaverRunSetup setup;
+    setup.screen = {screenWidth_, screenHeight_};
+    setup.seed = StartSeed(options_);
+    setup.preview = preview_;
+    setup.hostOwnsInput = hostOwnsInput_;
+    setup.now = [this] { return Now(); };
+    setup.dayRead = options_.dayRead;
+    run_.emplace(records_, static_cast<SaverRunView&>(*this), files_, std::move(setup));
+    run_->FormCreate();
 }
 
 TSSaver::~TSSaver() = default;
@@ -216,6 +191,7 @@ void TSSaver::BuildChildren() {
     panel1_ = new HitListPanel(this);
     connect(panel1_->Button1, &QPushButton::clicked, this, &TSSaver::Button1Click);
     connect(panel1_->Button2, &QPushButton::clicked, this, &TSSaver::Button2Click);
+    panel1_->onEnter = [this](ListPanelFocus focus) { run_->ListPanelEnter(focus); };
     infpanel_ = new Infpanel(records_.settings, screenWidth_, offstage_ ? offstage_ : this);
     // Clicks and moves over a child control belong to it and must not end the saver.
     panel1_->setAttribute(Qt::WA_NoMousePropagation);
@@ -223,78 +199,24 @@ void TSSaver::BuildChildren() {
 }
 
 void TSSaver::Timer0Timer() {
-    if (initialised_ || closed_) {
-        return;
-    }
-    initialised_ = true;
-    Settings& settings = records_.settings;
-
-    engine_.HomeOrigin = HomeOriginFor(screenWidth_, screenHeight_);
-
-    // A new day, as the system writes dates: the counters and the mode start again.
-    const CalendarDate today = CalendarDateOf(Now().date());
-    const LocaleShortDateForm dateForm;
-    if (!DateTextNamesDay(settings.date, today, dateForm)) {
-        ResetDayCounters(settings);
-        settings.date = ShortDateText(today, dateForm);
-    }
-    runStart_.settings = settings;
-    runStart_.day = today;
-    if (options_.dayRead && !preview_) {
-        options_.dayRead();
-    }
-
-    infpanel_->ShareOnesPictures();
-    engine_.SessionSpins = 0;
-    engine_.KakuhenMode = settings.kakustatus;
-
-    SetUpDisplay();
-    engine_.DisplayOrigin = engine_.HomeOrigin;
-    engine_.ReelPos = kStartReelPositions;
-    ComposeReels(engine_);
-    DrawDisplay();
-    frameLog_.Record(FrameLog::Kind::kFirst);
-
-    if (!historyUnread_) {
-        try {
-            LoadHitHistory(records_.hitHistory, historyPath_, settings.allcount);
-            runStart_.historyLinesRead = records_.hitHistory.count;
-        } catch (const ProgramError& error) {
-            // The run goes on with an empty list, and the file keeps the lines it could not give.
-            historyUnread_ = true;
-            ReportError(QString::fromUtf8(error.what()));
-            if (closed_) {
-                return;  // ended while the error was shown
-            }
-        }
-    }
-
-    // The list panel is a control to click, never scaled: it stands at the centre of the window
-    // as it is.
-    const QSize panelArea = offstage_ ? size() : QSize(screenWidth_, screenHeight_);
-    panel1_->move((panelArea.width() - HitListPanel::kWidth) / 2,
-                  (panelArea.height() - HitListPanel::kHeight) / 2);
-    panel1_->Label1->setText(MachineTypeCaption(settings.speck));
-    panel1_->Label2->setText(QStringLiteral("開始時刻 ") +
-                             Now().time().toString(QStringLiteral("H:mm:ss")));
-    if (settings.keep) {
-        const HitHistory& history = records_.hitHistory;
-        for (int i = 0; i < history.count; ++i) {
-            panel1_->AddLine(DecodeHitLine(history.lines[static_cast<std::size_t>(i)]));
-        }
-    }
-
-    infpanel_->UpdateInfoPanel();
-    if (settings.dispinf) {
-        infpanel_->show();
-    }
-    setAttribute(Qt::WA_InputMethodEnabled, false);
-
-    timer0_.stop();
-    timer1_.start();
+    run_->Timer0Timer();
 }
 
-void TSSaver::SetUpDisplay() {
+void TSSaver::RunTick(SaverTick tick) {
+    if (tick != SaverTick::kStartUp) {
+        timer0_.stop();
+    }
+    if (tick != SaverTick::kGame) {
+        timer1_.stop();
+    }
+    if (tick == SaverTick::kStartUp) {
+        timer0_.start();
+    } else if (tick == SaverTick::kGame) {
+        timer1_.start();
+    }
+}
+
+void TSSaver::SetUpDisplay(const ReelTheme* theme) {
     // Each picture is made once per run and released at the close.
     if (!reelStrip_) {
         reelStrip_ = std::make_unique<ReelStrip>();
@@ -303,10 +225,9 @@ void TSSaver::SetUpDisplay() {
         displayBuffer_ = std::make_unique<DisplayBuffer>();
     }
     ClearDisplayPicture();
-    const int digital = records_.settings.digital;
-    if (FindReelTheme(digital) != nullptr) {
-        SetUpReelStrip(*reelStrip_, digital);
-        panel1_->Image0->setPixmap(QPixmap::fromImage(EmblemPicture(digital)));
+    if (theme != nullptr) {
+        SetUpReelStrip(*reelStrip_, theme->number);
+        panel1_->Image0->setPixmap(QPixmap::fromImage(EmblemPicture(theme->number)));
     }
     HandStripToPresenter();
 }
@@ -320,23 +241,34 @@ void TSSaver::HandStripToPresenter() {
 }
 
 void TSSaver::Timer1Timer() {
-    if (closed_ || !initialised_) {
-        return;
+    if (run_->Running()) {
+        frameLog_.Record(FrameLog::Kind::kTick);
     }
-    frameLog_.Record(FrameLog::Kind::kTick);
-    DriftDisplay(engine_);
-    StepSpin(engine_, records_.settings, *this);
-    DrawDisplay();
+    run_->Timer1Timer();
 }
 
-void TSSaver::DrawDisplay() {
+void TSSaver::ShowDisplay(const ReelScene* scene, ScreenPoint origin) {
+    const std::optional<ReelScene> shown = scene ? std::optional<ReelScene>(*scene) : std::nullopt;
+    if (shown != displayScene_) {
+        displayChanged_ =
+            displayChanged_.United(shown && displayScene_ ? ChangedColumns(*shown, *displayScene_)
+                                                          : ColumnSpan{0, kDisplayWidth});
+        displayScene_ = shown;
+    }
+    DrawDisplay(origin);
+    if (!firstShown_) {
+        firstShown_ = true;
+        frameLog_.Record(FrameLog::Kind::kFirst);
+    }
+}
+
+void TSSaver::DrawDisplay(ScreenPoint origin) {
     if (!displayBuffer_) {
         return;
     }
     // The old place is not erased: the display moves one pixel a tick and its outermost pixels are
-    // black, so they cover what it leaves behind. A jump is preceded by FillUnderDisplay.
-    const QRect area(engine_.DisplayOrigin.left, engine_.DisplayOrigin.top, kDisplayWidth,
-                     kDisplayHeight);
+    // black, so they cover what it leaves behind. A jump is preceded by FillBlack.
+    const QRect area(origin.left, origin.top, kDisplayWidth, kDisplayHeight);
     TryPresenter();
     if (displayChanged_.Empty() && area == shownArea_ && !offstage_) {
         return;  // the window shows it as it is
@@ -380,21 +312,7 @@ void TSSaver::UpdateLayoutArea(const QRect& area) {
     }
 }
 
-void TSSaver::ComposeReels(const EngineState& state) {
-    if (!reelStrip_ || !displayBuffer_) {
-        return;
-    }
-    ReelScene scene;
-    scene.reelPos = state.ReelPos;
-    scene.kakuhenMode = state.KakuhenMode;
-    scene.displayPhase = state.DisplayPhase;
-    scene.color = records_.settings.color;
-    displayChanged_ = displayChanged_.United(displayScene_ ? ChangedColumns(scene, *displayScene_)
-                                                           : ColumnSpan{0, kDisplayWidth});
-    displayScene_ = scene;
-}
-
-void TSSaver::FillUnderDisplay(ScreenPoint origin) {
+void TSSaver::FillBlack(ScreenPoint origin) {
     const QRect area(origin.left, origin.top, kDisplayWidth, kDisplayHeight);
     if (presenter_ && !Scaled()) {
         if (painted_) {
@@ -413,10 +331,9 @@ void TSSaver::FillUnderDisplay(ScreenPoint origin) {
     }
 }
 
-void TSSaver::BlankDisplayBuffer() {
-    if (displayBuffer_) {
-        ClearDisplayPicture();
-    }
+void TSSaver::ReleaseDisplay() {
+    reelStrip_.reset();
+    displayBuffer_.reset();
 }
 
 void TSSaver::ClearDisplayPicture() {
@@ -462,30 +379,40 @@ void TSSaver::TryPresenter() {
     }
 }
 
-void TSSaver::StartReachSound() {
-    sounds_.StartReachSound();
+ScreenSize TSSaver::ListPanelArea() const {
+    // The list panel is a control to click, never scaled: it stands at the centre of the window
+    // as it is.
+    const QSize area = offstage_ ? size() : QSize(screenWidth_, screenHeight_);
+    return {area.width(), area.height()};
 }
 
-void TSSaver::StartFeverSound() {
-    sounds_.StartFeverSound();
+void TSSaver::SetUpListPanel(const ListPanelSetUp& setUp) {
+    panel1_->move(setUp.topLeft.left, setUp.topLeft.top);
+    panel1_->Label1->setText(QString::fromStdString(setUp.machineType));
+    panel1_->Label2->setText(QString::fromStdString(setUp.startTime));
 }
 
-void TSSaver::AppendHitLine(const EngineState& state) {
-    std::string line = BuildHitLine(records_.settings, state.SessionSpins, state.KakuhenMode,
-                                    state.SpinPlan.LeftSymbol, TimeOfDayOf(Now().time()));
-    const QString shown = DecodeHitLine(line);
-    // A full list takes no more lines, in the list box neither.
-    if (AddHitLine(records_.hitHistory, std::move(line))) {
-        panel1_->AddLine(shown);
+void TSSaver::AddListLine(const std::string& line) {
+    panel1_->AddLine(DecodeHitLine(line));
+}
+
+void TSSaver::ShowInfoPanel(const InfoPanelDigits& digits, bool shown) {
+    infpanel_->Show(digits);
+    if (infpanel_->isVisibleTo(infpanel_->parentWidget()) != shown) {
+        infpanel_->setVisible(shown);
     }
 }
 
-void TSSaver::UpdateInfoPanel(const Settings&) {
-    infpanel_->UpdateInfoPanel();
+void TSSaver::SetUpSounds(const Settings& settings) {
+    sounds_.SetUpSounds(settings, ReachSoundPath(), FeverSoundPath());
 }
 
-void TSSaver::ResetHigherHamariDigits() {
-    infpanel_->ResetHigherHamariDigits();
+void TSSaver::PlaySound(SaverSound sound) {
+    if (sound == SaverSound::kReach) {
+        sounds_.StartReachSound();
+    } else {
+        sounds_.StartFeverSound();
+    }
 }
 
 void TSSaver::showEvent(QShowEvent* event) {
@@ -497,7 +424,7 @@ void TSSaver::showEvent(QShowEvent* event) {
         platform::FillExposedBlackByServer(*this, [this] { return BringBackOnBlack(); });
     }
     TakeKeyboard();
-    if (!fullScreen_ || !covers_.empty() || closed_) {
+    if (!fullScreen_ || !covers_.empty() || Closed()) {
         return;
     }
     // The display plays on the primary monitor; the others go black.
@@ -521,7 +448,7 @@ bool TSSaver::BringBackOnBlack() {
 }
 
 void TSSaver::ReshowDisplay() {
-    if (presenter_ && !Scaled() && shownArea_.isValid() && displayBuffer_ && !closed_) {
+    if (presenter_ && !Scaled() && shownArea_.isValid() && displayBuffer_ && !Closed()) {
         presenter_->Show(shownArea_.topLeft() + FittedRect().topLeft(),
                          QRect(0, 0, kDisplayWidth, kDisplayHeight), CoveredByChildren(),
                          ShownScene());
@@ -532,8 +459,9 @@ void TSSaver::closeEvent(QCloseEvent* event) {
     for (const auto& cover : covers_) {
         cover->hide();
     }
-    if (!closed_) {
-        FormCloseQuery();
+    if (!run_->Closed()) {
+        run_->FormCloseQuery();
+        WriteFrameLog();
         event->accept();
         emit Finished();
         return;
@@ -541,157 +469,76 @@ void TSSaver::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void TSSaver::EndRun() {
-    ending_ = true;
+void TSSaver::Close() {
     close();
 }
 
-QStringList TSSaver::EndAndSave() {
-    // From here on ticks, input and further close requests find nothing to do, also while an error
-    // box below runs its own event loop.
-    closed_ = true;
-    timer0_.stop();
-    timer1_.stop();
-
-    // Each file is written even when the other fails, so one bad file costs no more than itself.
-    // A run that ends before its start-up has read the day's files has nothing to add to them:
-    // writing its empty list would throw the day away.
-    // Other savers and the settings dialog may have saved since this run started: the close adds
-    // this run's part to what they stored.
-    // A preview is no part of the day: its close leaves the day's files as they are.
-    QStringList errors;
-    if (initialised_ && !preview_) {
-        errors =
-            SaveRunAtClose(IniPath(), historyPath_, runStart_, records_.settings,
-                           records_.hitHistory, CalendarDateOf(Now().date()), LocaleShortDateForm(),
-                           records_.settings.dispinf && !settingsUnread_, !historyUnread_);
-    }
-    if (historyUnread_ && records_.hitHistory.count > 0 && !preview_) {
-        // The file holds lines this run could not read; replacing it would lose them.
-        errors
-            << QStringLiteral(
-                   "%1 は読み込めなかったため書き換えません。この回の大当り %2 件は保存されません")
-                   .arg(QDir::toNativeSeparators(historyPath_))
-                   .arg(records_.hitHistory.count);
-    }
-    try {
-        frameLog_.Write();
-    } catch (const ProgramError& error) {
-        errors << QString::fromUtf8(error.what());
-    }
-    return errors;
+void TSSaver::EndRun() {
+    run_->EndRun();
 }
 
 bool TSSaver::SaveAtProcessExit() {
-    if (closed_) {
+    if (!run_->SaveAtProcessExit()) {
         return false;
     }
-    ending_ = true;
-    for (const QString& error : EndAndSave()) {
-        ReportError(error);
-    }
+    WriteFrameLog();
     return true;
 }
 
-void TSSaver::FormCloseQuery() {
-    QStringList errors = EndAndSave();
-    reelStrip_.reset();
-    displayBuffer_.reset();
-    while (platform::ShowCursor(true) < 0) {
-    }
-    ApplyCursor();
-
-    // The pointer is back, so the viewer can answer the error box; the window closes afterwards.
-    for (const QString& error : errors) {
-        ReportError(error);
+void TSSaver::WriteFrameLog() {
+    try {
+        frameLog_.Write();
+    } catch (const ProgramError& error) {
+        ReportError(QString::fromUtf8(error.what()));
     }
 }
 
 void TSSaver::FormMouseMove(int x, int y) {
-    if (closed_ || hostOwnsInput_ || !records_.settings.mousemove || panel1_->isVisible()) {
-        return;
-    }
-    if (firstMoveCount_ == 0) {
-        // The first event only tells where the pointer rests.
-        firstMoveCount_ = 1;
-        firstMovePos_ = QPoint(x, y);
-        return;
-    }
-    // The panel's rectangle counts even while it is hidden, its border included.
-    const QRect panel = panel1_->geometry();
-    const bool outsidePanel = x < panel.x() || x > panel.x() + panel.width() || y < panel.y() ||
-                              y > panel.y() + panel.height();
-    const bool realMove = outsidePanel && QPoint(x, y) != firstMovePos_;
-    if (moveArmed_ && realMove) {
-        if (records_.settings.checklist) {
-            OpenPanel();
-            moveArmed_ = false;
-        } else {
-            close();
-        }
-        return;
-    }
-    moveArmed_ = true;
+    run_->FormMouseMove(x, y);
 }
 
 void TSSaver::FormClick() {
-    if (closed_ || hostOwnsInput_ || !records_.settings.mouseclick || panel1_->isVisible()) {
-        return;
-    }
-    ExitAction();
+    run_->FormClick();
 }
 
 void TSSaver::FormDblClick() {
-    if (closed_ || hostOwnsInput_ || !records_.settings.mousedouble || panel1_->isVisible()) {
-        return;
-    }
-    ExitAction();
+    run_->FormDblClick();
 }
 
 void TSSaver::FormKeyDown() {
-    if (closed_ || hostOwnsInput_ || !records_.settings.keydown || panel1_->isVisible()) {
-        return;
-    }
-    ExitAction();
-}
-
-void TSSaver::ExitAction() {
-    if (records_.settings.checklist) {
-        OpenPanel();
-    } else {
-        close();
-    }
+    run_->FormKeyDown();
 }
 
 void TSSaver::Button1Click() {
-    if (!closed_) {
-        close();
-    }
+    run_->Button1Click();
 }
 
 void TSSaver::Button2Click() {
-    if (closed_) {
+    run_->Button2Click();
+}
+
+void TSSaver::ShowListPanel(bool shown) {
+    if (shown) {
+        // While the panel is open the keyboard belongs to its controls: neither a click on the
+        // black around it nor Tab may hand the focus back to the window, which ignores every key
+        // then.
+        setFocusPolicy(Qt::NoFocus);
+        panel1_->show();
+        panel1_->raise();
+        TakeKeyboard();
+        panel1_->Button1->setFocus();
         return;
     }
-    firstMoveCount_ = 0;
     panel1_->hide();
-    platform::ShowCursor(false);
-    ApplyCursor();
     // Keys go to the window again, not to a hidden button.
     setFocusPolicy(Qt::StrongFocus);
     setFocus();
 }
 
-void TSSaver::OpenPanel() {
-    // While the panel is open the keyboard belongs to its controls: neither a click on the black
-    // around it nor Tab may hand the focus back to the window, which ignores every key then.
-    setFocusPolicy(Qt::NoFocus);
-    panel1_->show();
-    panel1_->raise();
-    platform::ShowCursor(true);
+int TSSaver::ShowCursor(bool show) {
+    const int count = platform::ShowCursor(show);
     ApplyCursor();
-    TakeKeyboard();
-    panel1_->Button1->setFocus();
+    return count;
 }
 
 void TSSaver::TakeKeyboard() {
@@ -710,18 +557,23 @@ void TSSaver::ApplyCursor() {
     }
 }
 
-void TSSaver::ReportError(const QString& text) {
-    if (ending_) {
-        platform::WriteErrorLine(text);
+void TSSaver::ShowError(const std::string& text, SaverErrorTo to) {
+    const QString shown = QString::fromStdString(text);
+    if (to == SaverErrorTo::kLog) {
+        platform::WriteErrorLine(shown);
     } else if (options_.reportError) {
-        options_.reportError(text);
+        options_.reportError(shown);
     } else {
-        platform::ShowErrorBox(text, this);
+        platform::ShowErrorBox(shown, this);
     }
 }
 
-QDateTime TSSaver::Now() const {
-    return options_.now ? options_.now() : QDateTime::currentDateTime();
+void TSSaver::ReportError(const QString& text) {
+    ShowError(text.toStdString(), run_->Ending() ? SaverErrorTo::kLog : SaverErrorTo::kViewer);
+}
+
+LocalDateTime TSSaver::Now() const {
+    return LocalDateTimeOf(options_.now ? options_.now() : QDateTime::currentDateTime());
 }
 
 QRect TSSaver::FittedRect() const {

@@ -3,10 +3,14 @@
 // It owns the simulated machine and its display, drives both from a 20 ms tick, ends the run on the
 // viewer's input as the settings allow, and at its close saves the day's counters and big-hit list.
 //
-// Life cycle: the constructor (FormCreate) loads the settings, takes the screen size, seeds the
-// machine and sets up the sounds; the first tick of the one-shot Timer0 (Timer0Timer) lays out
-// the display and the panels once the window is up; from then on Timer1Timer runs every 20 ms;
-// the close (FormCloseQuery) saves and releases, once per run.
+// The rules are the saver run's (core/saver/saver_run.h): the window hands it its timers' ticks and
+// the viewer's input, and does what the run tells it through SaverRunView: draws the display
+// (straight through the X server where it can, see X11DisplayPresenter), fills the panels, shows
+// the pointer, plays the sounds, shows the errors and closes.
+//
+// Life cycle: the constructor places the window and runs the run's FormCreate; the first tick of
+// the one-shot Timer0 runs Timer0Timer once the window is up; from then on Timer1Timer runs every
+// 20 ms; the close runs FormCloseQuery, once per run.
 #pragma once
 
 #include <QDateTime>
@@ -22,10 +26,11 @@
 #include <vector>
 
 #include "core/display/reel_compositor.h"
-#include "core/engine/engine_callouts.h"
 #include "core/engine/engine_state.h"
-#include "core/storage/run_merge.h"
+#include "core/saver/saver_run.h"
+#include "core/saver/saver_run_view.h"
 #include "qt/saver/frame_log.h"
+#include "qt/saver/saver_run_files.h"
 #include "qt/saver/sound_effects.h"
 
 namespace kugidama {
@@ -65,26 +70,19 @@ struct SaverOptions {
 // KUGIDAMA_SEED's value as a seed: an unsigned 32-bit decimal number, nothing else.
 std::optional<std::uint32_t> SeedFromText(const QString& text);
 
-class TSSaver : public QWidget, private EngineCallouts {
+class TSSaver : public QWidget, private SaverRunView {
     Q_OBJECT
 
   public:
-    // FormCreate. `records` holds the settings and the day's big-hit lines and must outlive the
-    // window.
+    // Places the window and runs the run's FormCreate. `records` holds the settings and the day's
+    // big-hit lines and must outlive the window.
     explicit TSSaver(ProcessRecords& records, SaverOptions options = {});
     ~TSSaver() override;
 
-    // The one-shot start-up, run by Timer0's first tick once the window is up: starts a new day's
-    // counters when the date changed, draws the display at home, loads the day's big hits, fills
-    // the panels, then hands over to Timer1.
+    // The timers' ticks and the viewer's input, handed to the run (see SaverRun).
     void Timer0Timer();
-    // The 20 ms tick: the display's drift, one step of the spin, the display drawn.
+    // Notes the tick in the frame log, then the run's tick.
     void Timer1Timer();
-
-    // The exit handlers, each gated by its setting: with the checklist setting on they open the
-    // list panel, otherwise they close the window; while the panel is open they do nothing.
-    // The pointer moved to (x, y): acts from the third movement event on, at a new place outside
-    // the panel's rectangle; the first only marks where the pointer rests.
     void FormMouseMove(int x, int y);
     // A click of the left button.
     void FormClick();
@@ -92,10 +90,8 @@ class TSSaver : public QWidget, private EngineCallouts {
     void FormDblClick();
     // Any key.
     void FormKeyDown();
-    // 終了 on the list panel: closes the window, which saves and ends the run.
+    // 終了 and 継続 on the list panel.
     void Button1Click();
-    // 継続 on the list panel: hides the panel and the pointer and goes on watching; the pointer's
-    // movements are counted anew.
     void Button2Click();
 
     // A termination request (a signal from the host, the end of the parent window): the run
@@ -114,7 +110,7 @@ class TSSaver : public QWidget, private EngineCallouts {
     bool Preview() const { return preview_; }
 
     // For inspection by the program's tests and tools.
-    const EngineState& Engine() const { return engine_; }
+    const EngineState& Engine() const { return run_->Engine(); }
     // The big-hit list panel, shown instead of ending the run when the checklist setting is on.
     HitListPanel* Panel1() const { return panel1_; }
     Infpanel* InfoPanel() const { return infpanel_; }
@@ -123,8 +119,8 @@ class TSSaver : public QWidget, private EngineCallouts {
     QImage Surface() const;
     int ScreenWidth() const { return screenWidth_; }
     int ScreenHeight() const { return screenHeight_; }
-    bool Initialised() const { return initialised_; }
-    bool Closed() const { return closed_; }
+    bool Initialised() const { return run_->Initialised(); }
+    bool Closed() const { return run_->Closed(); }
     const SoundEffects& Sounds() const { return sounds_; }
     // Where the picture of the layout stands in the window (scaled when the window is smaller
     // than the display).
@@ -154,29 +150,32 @@ class TSSaver : public QWidget, private EngineCallouts {
 #endif
 
   private:
-    // The engine's call-outs.
-    void ComposeReels(const EngineState& state) override;
-    void FillUnderDisplay(ScreenPoint origin) override;
-    void BlankDisplayBuffer() override;
-    void StartReachSound() override;
-    void StartFeverSound() override;
-    void AppendHitLine(const EngineState& state) override;
-    void UpdateInfoPanel(const Settings& settings) override;
-    void ResetHigherHamariDigits() override;
+    // What the run tells the window.
+    void RunTick(SaverTick tick) override;
+    void SetUpDisplay(const ReelTheme* theme) override;
+    void ShowDisplay(const ReelScene* scene, ScreenPoint origin) override;
+    void FillBlack(ScreenPoint origin) override;
+    void ReleaseDisplay() override;
+    ScreenSize ListPanelArea() const override;
+    void SetUpListPanel(const ListPanelSetUp& setUp) override;
+    void AddListLine(const std::string& line) override;
+    void ShowListPanel(bool shown) override;
+    void ShowInfoPanel(const InfoPanelDigits& digits, bool shown) override;
+    int ShowCursor(bool show) override;
+    void SetUpSounds(const Settings& settings) override;
+    void PlaySound(SaverSound sound) override;
+    void ShowError(const std::string& text, SaverErrorTo to) override;
+    void Close() override;
 
-    // The close, once per run: stops the timers, saves the day's counters and big hits, releases
-    // the pictures and gives the pointer back.
-    void FormCloseQuery();
-    // The close's part that needs no window: ends the run and saves the day's files. Gives the
-    // errors for the viewer.
-    QStringList EndAndSave();
+    // Writes the frame log at the end of the run; an error goes where the run's errors go.
+    void WriteFrameLog();
     // Places the window: full screen, or inside the parent window. Gives the size of the window
     // when it is known here (a parent's or the root window's), an empty size otherwise.
     QSize PlaceWindow();
     bool Scaled() const;
     void BuildChildren();
-    void SetUpDisplay();
-    void DrawDisplay();
+    // Puts the display on the window at `origin` of the layout, as far as it changed.
+    void DrawDisplay(ScreenPoint origin);
     // Puts `part` of the display's picture (in the picture's own coordinates) on the window, with
     // the picture's top-left corner at `area`'s.
     void ShowDisplayPart(const QRect& area, const QRect& part);
@@ -205,23 +204,21 @@ class TSSaver : public QWidget, private EngineCallouts {
     void PaintPicture(QPainter& painter, const QRegion& region, QPoint offset) const;
     // The part of the window the visible child controls cover.
     QRegion CoveredByChildren() const;
-    // What a click, double click or key does: open the list panel, or close the window.
-    void ExitAction();
-    void OpenPanel();
     // Makes the full-screen window the active window, so the keyboard and the panel's accelerators
     // reach it also where no window manager hands out the focus.
     void TakeKeyboard();
     void ApplyCursor();
     void ReportError(const QString& text);
-    QDateTime Now() const;
+    LocalDateTime Now() const;
 
     ProcessRecords& records_;
     SaverOptions options_;
 
     int screenWidth_ = 0;
     int screenHeight_ = 0;
-    QString historyPath_;
-    EngineState engine_;
+    SaverRunDataFiles files_;
+    // Made once the window is complete, at the end of the constructor.
+    std::optional<SaverRun> run_;
     SoundEffects sounds_;
     FrameLog frameLog_;
     std::unique_ptr<ReelStrip> reelStrip_;
@@ -260,32 +257,20 @@ class TSSaver : public QWidget, private EngineCallouts {
     QTimer timer0_;
     QTimer timer1_;
 
-    // Exit handling.
-    int firstMoveCount_ = 0;
-    QPoint firstMovePos_;
-    bool moveArmed_ = false;
     bool leftPressed_ = false;
-
-    bool initialised_ = false;
-    bool closed_ = false;
+    // Whether the first picture has been shown (for the frame log).
+    bool firstShown_ = false;
 
     std::unique_ptr<platform::ForeignWindowWatch> parentWatch_;
     bool parentMissing_ = false;
     bool hostOwnsInput_ = false;
     bool preview_ = false;
-    bool ending_ = false;
     // Holds the information panel, never shown, while the picture is scaled: the panel is then
     // drawn into the scaled picture instead of standing unscaled over it.
     QWidget* offstage_ = nullptr;
     // Full screen: the other monitors, black while the saver runs.
     bool fullScreen_ = false;
     std::vector<std::unique_ptr<MonitorCover>> covers_;
-    // The settings file, or the history file, was there but could not be read: the close leaves
-    // it as it is instead of replacing it with what this run knows.
-    bool settingsUnread_ = false;
-    bool historyUnread_ = false;
-    // What the start-up found, for the close to add this run's part to the day's files.
-    RunStart runStart_;
 };
 
 }  // namespace kugidama
