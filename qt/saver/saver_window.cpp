@@ -1,37 +1,27 @@
 #include "qt/saver/saver_window.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
-#include <algorithm>
 #include <chrono>
 #include <string_view>
 
 #include "art/art_pictures.h"
 #include "core/display/reel_compositor.h"
 #include "core/engine/display_drift.h"
-#include "core/engine/machine_types.h"
 #include "core/engine/random_generator.h"
-#include "core/engine/spin_sequencer.h"
-#include "core/records/day_counters.h"
 #include "core/records/integer_text.h"
 #include "core/records/process_records.h"
 #include "core/records/program_error.h"
-#include "core/records/reel_geometry.h"
 #include "core/records/reel_themes.h"
 #include "core/storage/data_files.h"
-#include "core/storage/day_text.h"
 #include "core/storage/hit_history.h"
-#include "core/storage/run_merge.h"
-#include "core/storage/settings_file.h"
 #include "qt/display/info_panel.h"
 #include "qt/display/pixel_buffer_image.h"
 #include "qt/platform/cursor_count.h"

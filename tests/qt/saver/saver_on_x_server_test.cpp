@@ -464,6 +464,15 @@ INSTANTIATE_TEST_SUITE_P(
                        {PanelStep::kKey, "Tab"},
                        {PanelStep::kKey, "Tab"},
                        {PanelStep::kKey, "Return"}}},
+        // Return on 継続 (one Tab from 終了) goes on; a key opens the panel again, with the
+        // keyboard on 終了, and Return there ends the saver.
+        PanelKeysCase{"ReturnOnContinueGoesOn",
+                      {{PanelStep::kKey, "Tab"},
+                       {PanelStep::kKey, "Return"},
+                       {PanelStep::kWaitForNoPanel},
+                       {PanelStep::kKey, "Return"},
+                       {PanelStep::kWaitForPanel},
+                       {PanelStep::kKey, "Return"}}},
         // No click has made the window active here: it took the keyboard when it was shown.
         PanelKeysCase{"AltX", {{PanelStep::kKey, "alt+x"}}},
         // 継続 hides the panel; a key opens it again, and Return there ends the saver.

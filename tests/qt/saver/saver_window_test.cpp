@@ -774,10 +774,9 @@ TEST_F(SaverRun, BigHitFlashBlanksTheDisplayOnTheWindow) {
 }
 
 TEST_F(SaverRun, MachineTypeAndStartTimeLabels) {
+    // Each caption is the run's (tests/core/saver); here the labels show what it gives.
     const std::pair<int, const char*> cases[] = {
-        {1, "マシンスペック タイプＡ"}, {2, "マシンスペック タイプＢ"},
-        {3, "マシンスペック タイプＣ"}, {4, "マシンスペック タイプＤ"},
-        {5, "マシンスペック タイプＥ"}, {9, "マシンスペック タイプＸ"},
+        {3, "マシンスペック タイプＣ"},
         {7, "マシンスペック タイプＡ"},
     };
     for (const auto& [speck, caption] : cases) {
@@ -790,7 +789,10 @@ TEST_F(SaverRun, MachineTypeAndStartTimeLabels) {
     }
 }
 
-// The exit rule, step by step. Each step is one input; the expectation is what stands after it.
+// The exit rule's wiring: each of the window's inputs reaches the run's handler as the viewer gives
+// it, and the panel's buttons and the window's key preview are where the run expects them. The
+// rule's cases, one by one, are the run's (tests/core/saver). Each step is one input; the
+// expectation is what stands after it.
 enum class After { kRunning, kPanelOpen, kClosed };
 struct ExitStep {
     char input;  // m: move to (x, y); c: click; d: double click; k: Shift alone; t: Tab; g: 継続
@@ -806,77 +808,18 @@ struct ExitCase {
 
 // Panel1 on 1024 x 768 covers x 333..690, y 257..510 (both ends inside).
 const ExitCase kExitCases[] = {
-    {"pointer at rest never ends it",
-     true,
-     false,
-     false,
-     false,
-     false,
-     {{'m', 5, 5}, {'m', 5, 5}, {'m', 5, 5}, {'m', 5, 5}, {'m', 5, 5}}},
     {"third move away and outside the panel ends it",
      true,
      false,
      false,
      false,
      false,
-     {{'m', 5, 5}, {'m', 6, 5}, {'m', 7, 5, After::kClosed}}},
-    {"second move only arms", true, false, false, false, false, {{'m', 5, 5}, {'m', 100, 100}}},
-    {"moves inside the panel's rectangle never end it",
-     true,
-     false,
-     false,
-     false,
-     false,
-     {{'m', 5, 5}, {'m', 400, 300}, {'m', 500, 400}, {'m', 333, 257}, {'m', 690, 510}}},
-    {"points on the right and bottom border count as inside",
-     true,
-     false,
-     false,
-     false,
-     false,
-     {{'m', 5, 5}, {'m', 6, 5}, {'m', 690, 300}, {'m', 500, 510}}},
-    {"one pixel past the border is outside",
-     true,
-     false,
-     false,
-     false,
-     false,
-     {{'m', 5, 5}, {'m', 6, 5}, {'m', 691, 300, After::kClosed}}},
-    {"back at the first position does not count",
-     true,
-     false,
-     false,
-     false,
-     false,
-     {{'m', 5, 5}, {'m', 6, 5}, {'m', 5, 5}, {'m', 5, 6, After::kClosed}}},
-    {"moves do nothing with mousemove off",
-     false,
-     true,
-     true,
-     true,
-     false,
-     {{'m', 5, 5}, {'m', 6, 5}, {'m', 7, 5}, {'m', 8, 5}}},
+     {{'m', 5, 5}, {'m', 6, 5}, {'m', 500, 400}, {'m', 7, 5, After::kClosed}}},
     {"click ends it", false, true, false, false, false, {{'c', 0, 0, After::kClosed}}},
-    {"click does nothing with mouseclick off", true, false, true, true, false, {{'c'}}},
     {"double click ends it", false, false, true, false, false, {{'d', 0, 0, After::kClosed}}},
-    {"double click does nothing with mousedouble off", false, false, false, true, false, {{'d'}}},
     {"Shift alone ends it", false, false, false, true, false, {{'k', 0, 0, After::kClosed}}},
     {"Tab ends it too", false, false, false, true, false, {{'t', 0, 0, After::kClosed}}},
     {"keys do nothing with keydown off", true, true, true, false, false, {{'k'}, {'t'}}},
-    {"nothing ends it with every setting off",
-     false,
-     false,
-     false,
-     false,
-     false,
-     {{'m', 5, 5}, {'m', 6, 5}, {'m', 7, 5}, {'c'}, {'d'}, {'k'}}},
-    {"with checklist a real move opens the panel",
-     true,
-     false,
-     false,
-     false,
-     true,
-     {{'m', 5, 5}, {'m', 6, 5}, {'m', 7, 5, After::kPanelOpen}}},
     {"while the panel is open the window ignores input",
      true,
      true,
@@ -901,18 +844,6 @@ const ExitCase kExitCases[] = {
       {'m', 8, 5},
       {'m', 9, 5},
       {'m', 10, 5, After::kPanelOpen}}},
-    {"a panel opened by a key leaves the move armed after continue",
-     true,
-     false,
-     false,
-     true,
-     true,
-     {{'m', 5, 5},
-      {'m', 6, 5},
-      {'k', 0, 0, After::kPanelOpen},
-      {'g'},
-      {'m', 8, 5},
-      {'m', 9, 5, After::kPanelOpen}}},
     {"with click and double click on, the click acts first",
      false,
      true,
