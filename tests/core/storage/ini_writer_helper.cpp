@@ -1,9 +1,8 @@
 // Saves to one INI file over and over, as a saver or settings dialog process would: used by the
 // test of two processes saving at once. Arguments: file, writer id, rounds.
 #include <cstdio>
+#include <filesystem>
 #include <string>
-
-#include <QString>
 
 #include "core/records/program_error.h"
 #include "core/storage/ini_file.h"
@@ -14,7 +13,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: ini_writer_helper FILE ID ROUNDS\n");
         return 2;
     }
-    const QString path = QString::fromLocal8Bit(argv[1]);
+    const std::filesystem::path path = argv[1];
     const std::string section = std::string("WRITER-") + argv[2];
     const int rounds = std::stoi(argv[3]);
     try {
