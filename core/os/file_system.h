@@ -46,7 +46,7 @@ struct FileReplacement {
 // are flushed to the disk, and the new file is renamed over the name. A reader sees the old file
 // or the new one, never half of one, and a write that runs out of room leaves the old file whole.
 // A name that is a link is followed: the file it leads to is replaced, the link stays.
-FileReplacement ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
+FileReplacement ReplaceWholeFile(const std::filesystem::path& path, std::string_view bytes);
 
 // One version of a file, told apart without reading it. Every save replaces the file by renaming a
 // new one over it, so a save by anyone gives the name a new identity, even with the same bytes.

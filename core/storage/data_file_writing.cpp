@@ -11,7 +11,7 @@ DataFileWrite WriteDataFile(const std::filesystem::path& path, std::string_view 
     // included, can be ended half-way by the limit before it reports.
     platform::LetFileSizeLimitFailWrites();
 
-    const platform::FileReplacement replacement = platform::ReplaceFile(path, bytes);
+    const platform::FileReplacement replacement = platform::ReplaceWholeFile(path, bytes);
     switch (replacement.outcome) {
         case platform::FileReplacement::Outcome::kReplaced:
             return {true, {}};

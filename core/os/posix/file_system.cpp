@@ -189,7 +189,7 @@ WholeFileRead ReadWholeFile(const std::filesystem::path& path, std::int64_t ceil
     return result;
 }
 
-FileReplacement ReplaceFile(const std::filesystem::path& path, std::string_view bytes) {
+FileReplacement ReplaceWholeFile(const std::filesystem::path& path, std::string_view bytes) {
     // Replacing goes by renaming a new file over the old name; a device or a pipe there (or where
     // a link there leads) would be swapped for a plain file.
     struct stat existing {};

@@ -119,7 +119,7 @@ TEST(DataDirectory, ANameThatIsNotUtf8TextIsTakenByteForByte) {
         const std::filesystem::path named = DataDirectory();
         EXPECT_EQ(named.native().rfind("/proc/self/fd/", 0), 0u) << named.native();
         const FileReplacement written =
-            ReplaceFile(named / "KUGIDAMA.INI", "[KUGIDAMA-CONFIG]\r\n");
+            ReplaceWholeFile(named / "KUGIDAMA.INI", "[KUGIDAMA-CONFIG]\r\n");
         ASSERT_EQ(written.outcome, FileReplacement::Outcome::kReplaced) << written.reason;
 
         struct stat file {};

@@ -76,30 +76,30 @@ TEST(ReadWholeFile, Outcomes) {
     EXPECT_EQ(ReadWholeFile(dir / "file", 100).bytes, kAwkwardBytes);
 }
 
-TEST(ReplaceFile, MakesTheFolderAndLeavesNothingElseBehind) {
+TEST(ReplaceWholeFile, MakesTheFolderAndLeavesNothingElseBehind) {
     TemporaryFolder dir;
     ASSERT_TRUE(dir.IsValid());
     const std::filesystem::path path = dir / "a" / "b" / "KUGIDAMA.DAT";
     for (const std::string& bytes : {kAwkwardBytes, std::string(), std::string(200000, 'z')}) {
-        const FileReplacement replaced = ReplaceFile(path, bytes);
+        const FileReplacement replaced = ReplaceWholeFile(path, bytes);
         ASSERT_EQ(replaced.outcome, FileReplacement::Outcome::kReplaced) << replaced.reason;
         EXPECT_EQ(ReadBytes(path), bytes);
         EXPECT_EQ(NamesIn(dir / "a" / "b"), std::vector<std::string>{Utf8(u8"KUGIDAMA.DAT")});
     }
 }
 
-TEST(ReplaceFile, AFolderInThePlaceIsLeftAlone) {
+TEST(ReplaceWholeFile, AFolderInThePlaceIsLeftAlone) {
     TemporaryFolder dir;
     ASSERT_TRUE(dir.IsValid());
     ASSERT_TRUE(std::filesystem::create_directory(dir / "KUGIDAMA.INI"));
-    EXPECT_EQ(ReplaceFile(dir / "KUGIDAMA.INI", "x").outcome,
+    EXPECT_EQ(ReplaceWholeFile(dir / "KUGIDAMA.INI", "x").outcome,
               FileReplacement::Outcome::kNotRegular);
     EXPECT_TRUE(std::filesystem::is_directory(dir / "KUGIDAMA.INI"));
     EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{Utf8(u8"KUGIDAMA.INI")});
 }
 
 // A file the user made read-only is not replaced behind their back, and says why.
-TEST(ReplaceFile, AReadOnlyFileIsRefusedAndKept) {
+TEST(ReplaceWholeFile, AReadOnlyFileIsRefusedAndKept) {
 #ifndef _WIN32
     if (::geteuid() == 0) {
         GTEST_SKIP() << "root may write to any file";
@@ -114,12 +114,9 @@ TEST(ReplaceFile, AReadOnlyFileIsRefusedAndKept) {
                                      std::filesystem::perms::group_write |
                                      std::filesystem::perms::others_write,
                                  std::filesystem::perm_options::remove);
-    const FileReplacement replaced = ReplaceFile(path, "new");
+    const FileReplacement replaced = ReplaceWholeFile(path, "new");
     EXPECT_EQ(replaced.outcome, FileReplacement::Outcome::kFailed);
-    EXPECT_NE(replaced.reason, "");
-#ifndef _WIN32
     EXPECT_EQ(replaced.reason, "Existing file " + PathText(path) + " is not writable");
-#endif
     EXPECT_EQ(ReadBytes(path), "kept");
     EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{Utf8(u8"KUGIDAMA.INI")});
     std::filesystem::permissions(path, std::filesystem::perms::owner_write,
@@ -127,7 +124,7 @@ TEST(ReplaceFile, AReadOnlyFileIsRefusedAndKept) {
 }
 
 // The new file has the old one's rights: a settings file the user shared with a group stays shared.
-TEST(ReplaceFile, KeepsTheFilesRights) {
+TEST(ReplaceWholeFile, KeepsTheFilesRights) {
 #ifdef _WIN32
     GTEST_SKIP() << "a Windows file's rights are its folder's, inherited by the new file";
 #else
@@ -136,7 +133,7 @@ TEST(ReplaceFile, KeepsTheFilesRights) {
     const std::filesystem::path path = dir / "KUGIDAMA.INI";
     WriteBytes(path, "old");
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-    ASSERT_EQ(ReplaceFile(path, "new").outcome, FileReplacement::Outcome::kReplaced);
+    ASSERT_EQ(ReplaceWholeFile(path, "new").outcome, FileReplacement::Outcome::kReplaced);
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
@@ -144,7 +141,7 @@ TEST(ReplaceFile, KeepsTheFilesRights) {
 }
 
 // A link is followed: the file it leads to gets the bytes, and the link stays a link.
-TEST(ReplaceFile, ALinkKeepsLeadingToTheNewFile) {
+TEST(ReplaceWholeFile, ALinkKeepsLeadingToTheNewFile) {
 #ifdef _WIN32
     GTEST_SKIP() << "making a link needs a privilege on Windows that a user lacks";
 #else
@@ -153,7 +150,7 @@ TEST(ReplaceFile, ALinkKeepsLeadingToTheNewFile) {
     std::filesystem::create_directory(dir / "real");
     WriteBytes(dir / "real" / "KUGIDAMA.INI", "old");
     std::filesystem::create_symlink("real/KUGIDAMA.INI", dir / "KUGIDAMA.INI");
-    ASSERT_EQ(ReplaceFile(dir / "KUGIDAMA.INI", "new").outcome,
+    ASSERT_EQ(ReplaceWholeFile(dir / "KUGIDAMA.INI", "new").outcome,
               FileReplacement::Outcome::kReplaced);
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "KUGIDAMA.INI"));
     EXPECT_EQ(ReadBytes(dir / "real" / "KUGIDAMA.INI"), "new");
@@ -165,7 +162,7 @@ TEST(ReplaceFile, ALinkKeepsLeadingToTheNewFile) {
 // the save goes through, or on Windows, where a reader may keep others from replacing the file,
 // it is refused with a reason after a short wait. Either way the name holds one whole file and no
 // new file is left beside it; the reader goes on reading the bytes it opened.
-TEST(ReplaceFile, AFileOpenForReadingIsReplacedOrRefusedWhole) {
+TEST(ReplaceWholeFile, AFileOpenForReadingIsReplacedOrRefusedWhole) {
     TemporaryFolder dir;
     ASSERT_TRUE(dir.IsValid());
     const std::filesystem::path path = dir / "KUGIDAMA.DAT";
@@ -173,7 +170,7 @@ TEST(ReplaceFile, AFileOpenForReadingIsReplacedOrRefusedWhole) {
     std::ifstream reader(path, std::ios::binary);
     ASSERT_TRUE(reader);
 
-    const FileReplacement replaced = ReplaceFile(path, "new bytes");
+    const FileReplacement replaced = ReplaceWholeFile(path, "new bytes");
     const std::string now = ReadBytes(path);
     if (replaced.outcome == FileReplacement::Outcome::kReplaced) {
         EXPECT_EQ(now, "new bytes");
@@ -201,7 +198,7 @@ TEST(FileSystem, JapaneseNamesAreReachedAndShownAsWritten) {
     const std::filesystem::path folder = dir / std::filesystem::path(u8"くぎだま設定");
     const std::filesystem::path path = folder / std::filesystem::path(u8"大当り履歴.DAT");
 
-    ASSERT_EQ(ReplaceFile(path, kAwkwardBytes).outcome, FileReplacement::Outcome::kReplaced);
+    ASSERT_EQ(ReplaceWholeFile(path, kAwkwardBytes).outcome, FileReplacement::Outcome::kReplaced);
     EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{Utf8(u8"くぎだま設定")});
     EXPECT_EQ(NamesIn(folder), std::vector<std::string>{Utf8(u8"大当り履歴.DAT")});
     const WholeFileRead read = ReadWholeFile(path, 100);
@@ -229,12 +226,12 @@ TEST(StampOf, ChangesWithEverySaveEvenOfTheSameBytes) {
     ASSERT_TRUE(dir.IsValid());
     const std::filesystem::path path = dir / "KUGIDAMA.DAT";
     EXPECT_EQ(StampOf(path), FileStamp{});
-    ASSERT_EQ(ReplaceFile(path, "same").outcome, FileReplacement::Outcome::kReplaced);
+    ASSERT_EQ(ReplaceWholeFile(path, "same").outcome, FileReplacement::Outcome::kReplaced);
     const FileStamp first = StampOf(path);
     EXPECT_TRUE(first.exists);
     EXPECT_EQ(first.size, 4);
     EXPECT_EQ(StampOf(path), first) << "a look changes nothing";
-    ASSERT_EQ(ReplaceFile(path, "same").outcome, FileReplacement::Outcome::kReplaced);
+    ASSERT_EQ(ReplaceWholeFile(path, "same").outcome, FileReplacement::Outcome::kReplaced);
     EXPECT_NE(StampOf(path), first);
 }
 

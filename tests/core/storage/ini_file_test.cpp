@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/os/exclusive_file_lock.h"
@@ -23,6 +24,7 @@
 #include "core/records/program_error.h"
 #include "core/storage/data_files.h"
 #include "core/storage/settings_file.h"
+#include "tests/core/storage/ini_writer_rounds.h"
 #include "tests/odd_data_files.h"
 #include "tests/temporary_folder.h"
 
@@ -206,6 +208,8 @@ TEST_F(IniFileTest, EmptyLockFileLeftBehindDoesNotRefuseTheSave) {
     LoadOrDefaultSettings(loaded, path_);
     EXPECT_EQ(loaded.allcount, 12);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "KUGIDAMA.INI.lock"));
+    EXPECT_EQ(NamesIn(dir_.Path()), std::vector<std::string>{"KUGIDAMA.INI"})
+        << "no temporary or lock file left behind";
 }
 
 // A lock that cannot be taken says why, in the system's words: the viewer has to know whether the
@@ -295,15 +299,30 @@ TEST_F(IniFileTest, BinaryJunkIsReadAroundAndKept) {
 }
 
 // Two processes (think: a saver closing while the settings dialog applies) save over and over at
-// the same time. Each also keeps a key of its own; none of either's writes may be lost.
+// the same time. Each also keeps a key of its own; none of either's writes may be lost. (On
+// Windows two threads stand in for the processes: the lock is an open shared with nobody, which
+// keeps out another handle of the same process just as one of another process.)
 TEST_F(IniFileTest, TwoProcessesSavingAtOnceLoseNothing) {
-#ifdef _WIN32
-    GTEST_SKIP() << "starts the writer processes with fork; the lock between two handles is "
-                    "checked by IniFileLockBetweenHandles";
-#else
     WriteBytes(path_, Join(kForeignLines));
     constexpr int kRounds = 60;
 
+#ifdef _WIN32
+    std::vector<std::string> failures(2);
+    std::vector<std::thread> writers;
+    for (int i = 0; i < 2; ++i) {
+        writers.emplace_back([this, i, &failures] {
+            try {
+                testing::WriteIniRounds(path_, i == 0 ? "A" : "B", kRounds);
+            } catch (const ProgramError& error) {
+                failures[static_cast<std::size_t>(i)] = error.what();
+            }
+        });
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+    EXPECT_EQ(failures, std::vector<std::string>(2));
+#else
     std::vector<pid_t> writers;
     for (const char* id : {"A", "B"}) {
         const pid_t child = ::fork();
@@ -322,6 +341,7 @@ TEST_F(IniFileTest, TwoProcessesSavingAtOnceLoseNothing) {
         EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
         EXPECT_EQ(WEXITSTATUS(status), 0);
     }
+#endif
 
     const std::string file = ReadBytes(path_);
     ExpectForeignLinesKept(file);
@@ -340,7 +360,6 @@ TEST_F(IniFileTest, TwoProcessesSavingAtOnceLoseNothing) {
     }
     EXPECT_EQ(allcountLines, 1u);
     EXPECT_EQ(text.ReadInteger("KUGIDAMA-FEVER", "allcount", -1), kRounds - 1);
-#endif
 }
 
 }  // namespace
