@@ -2,10 +2,6 @@
 
 #include <QtGlobal>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
-
 namespace kugidama::platform {
 
 namespace {
@@ -13,11 +9,7 @@ int displayCount = 0;
 }  // namespace
 
 int ShowCursor(bool show) {
-#ifdef Q_OS_WIN
-    displayCount = ::ShowCursor(show ? TRUE : FALSE);
-#else
     displayCount += show ? 1 : -1;
-#endif
     return displayCount;
 }
 

@@ -1,8 +1,8 @@
 // The mouse pointer's display count, as Windows keeps it for ShowCursor: each hide lowers it by
 // one, each show raises it by one, and the pointer is visible while the count is 0 or more. The
 // saver hides the pointer once at its start and shows it once at its close, so the two calls must
-// pair up the same way here. On Linux the count is kept by this layer and the saver window turns
-// a negative count into a blank cursor of its own.
+// pair up the same way here. The count is kept by this layer and the saver window turns a negative
+// count into a blank cursor of its own.
 #pragma once
 
 namespace kugidama::platform {

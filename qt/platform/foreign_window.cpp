@@ -3,9 +3,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#elif defined(KUGIDAMA_HAVE_XCB)
+#if defined(KUGIDAMA_HAVE_XCB)
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -13,7 +11,7 @@
 
 namespace kugidama::platform {
 
-#if defined(KUGIDAMA_HAVE_XCB) && !defined(Q_OS_WIN)
+#ifdef KUGIDAMA_HAVE_XCB
 namespace {
 
 xcb_connection_t* XConnection() {
@@ -27,17 +25,7 @@ xcb_connection_t* XConnection() {
 ForeignWindowWatch::ForeignWindowWatch(WId id, std::function<void(QSize)> resized,
                                        std::function<void()> destroyed, QObject* parent)
     : QObject(parent), id_(id), resized_(std::move(resized)), destroyed_(std::move(destroyed)) {
-#ifdef Q_OS_WIN
-    const HWND window = reinterpret_cast<HWND>(id);
-    RECT rect;
-    if (IsWindow(window) && GetClientRect(window, &rect)) {
-        exists_ = true;
-        size_ = QSize(rect.right - rect.left, rect.bottom - rect.top);
-        POINT origin{0, 0};
-        ClientToScreen(window, &origin);
-        screenPosition_ = QPoint(origin.x, origin.y);
-    }
-#elif defined(KUGIDAMA_HAVE_XCB)
+#if defined(KUGIDAMA_HAVE_XCB)
     xcb_connection_t* connection = XConnection();
     if (connection == nullptr) {
         return;
@@ -80,7 +68,7 @@ ForeignWindowWatch::~ForeignWindowWatch() {
 }
 
 bool ForeignWindowWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-#if defined(KUGIDAMA_HAVE_XCB) && !defined(Q_OS_WIN)
+#ifdef KUGIDAMA_HAVE_XCB
     if (gone_ || eventType != "xcb_generic_event_t") {
         return false;
     }

@@ -8,13 +8,13 @@
 #include <QWindow>
 #include <vector>
 
-#if defined(KUGIDAMA_HAVE_XCB) && !defined(Q_OS_WIN)
+#ifdef KUGIDAMA_HAVE_XCB
 #include <xcb/xcb.h>
 #endif
 
 namespace kugidama::platform {
 
-#if defined(KUGIDAMA_HAVE_XCB) && !defined(Q_OS_WIN)
+#ifdef KUGIDAMA_HAVE_XCB
 namespace {
 
 // Takes a window's exposures before Qt's repaint does. Qt still learns that the window is on the

@@ -10,7 +10,6 @@
 // process alive after the host asked it to end. That thread gives the close a second to come; when
 // it has not come by then and the run holds nothing of the day yet, the process ends without it.
 // Once the run has read the day's files its close is waited for, since it saves them.
-// On Windows the system ends a saver with window messages, so all of this is a no-op there.
 #pragma once
 
 #include <functional>

@@ -1,13 +1,13 @@
 #include "qt/platform/x_display_check.h"
 
-#if defined(KUGIDAMA_HAVE_XCB) && !defined(Q_OS_WIN)
+#ifdef KUGIDAMA_HAVE_XCB
 #include <xcb/xcb.h>
 #endif
 
 namespace kugidama::platform {
 
 bool UsesXDisplay() {
-#if defined(KUGIDAMA_HAVE_XCB) && !defined(Q_OS_WIN)
+#ifdef KUGIDAMA_HAVE_XCB
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.isEmpty()) {
         return platform.startsWith("xcb");
@@ -20,7 +20,7 @@ bool UsesXDisplay() {
 }
 
 QString XDisplayProblem() {
-#if defined(KUGIDAMA_HAVE_XCB) && !defined(Q_OS_WIN)
+#ifdef KUGIDAMA_HAVE_XCB
     const QByteArray display = qgetenv("DISPLAY");
     QString named;
     if (!qEnvironmentVariableIsSet("DISPLAY")) {

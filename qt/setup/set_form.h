@@ -1,6 +1,7 @@
 // The settings dialog: five tabbed pages that show the settings record, and OK / Apply buttons
 // that write it back to KUGIDAMA.INI. It is the program's only window in the settings run, so
-// closing it ends the program.
+// closing it ends the program. The dialog only shows and forwards: what the controls show and
+// what the buttons do are the rules of its model, SettingsForm (core/setup/settings_form.h).
 #pragma once
 
 #include <memory>
@@ -9,6 +10,8 @@
 #include <QWidget>
 
 #include "core/records/settings_record.h"
+#include "core/setup/settings_form.h"
+#include "qt/setup/settings_form_files.h"
 
 namespace Ui {
 class TSetForm;
@@ -28,47 +31,31 @@ class TSetForm : public QWidget {
     TSetForm(Settings& settings, QStringList soundModuleFolders, QWidget* parent = nullptr);
     ~TSetForm() override;
 
-    void SettingsToControls();
-    void ControlsToSettings();
-    // True when none of the four ways of ending the saver is chosen; the big-hit list is no way
-    // of ending it.
-    bool NoExitMethodChecked() const;
-
   protected:
     // Enter presses OK wherever the focus stands, except on another button, which takes it
     // itself. Esc is left alone on purpose: it would throw away the viewer's edits.
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    // Loads the settings, or the defaults when there are none, and shows them.
+    // Each handler copies the widgets into the form's model, runs the model's handler of the same
+    // name and shows what it answers; the rules are all the model's.
     void FormCreate();
-    // ＯＫ: saves the settings and closes the dialog; stays open when nothing was saved.
     void Button1Click();
-    // 更新 (Apply): saves the settings and leaves the dialog open.
     void Button2Click();
-    // ｷｬﾝｾﾙ: closes the dialog without saving.
     void Button3Click();
-    // A double click on the program's icon on the version page uncovers the hidden machine
-    // type X.
     void Image1DblClick();
-    // Enables the two sound options with the sound box, but never a sound whose file is missing,
-    // nor any sound when the sound part (the kugidama-sound package) is not installed.
     void SoundClick();
-    // Enables the keep box only with the big-hit list on: only the list shows what it keeps.
     void CheckListClick();
 
-    // The common part of OK and Apply; false when nothing was saved (no exit method, or the
-    // file refused the write).
-    bool SaveFromControls();
+    // The widgets as the model sees them, and back.
+    SettingsFormControls ControlsShown() const;
+    void ShowControls();
+    // Shows the error box the model asks for, then the controls, then closes when asked.
+    void Follow(const SettingsFormAnswer& answer);
 
     std::unique_ptr<Ui::TSetForm> ui;
-    Settings& settings_;
-    // Where the saver finds its sound player.
-    QStringList soundModuleFolders_;
-    // Here these only say whether the sound's file and the player are present: the dialog
-    // offers a sound only when the saver would be able to play it.
-    bool ReachSoundReady = false;
-    bool FeverSoundReady = false;
+    SettingsFormDataFiles files_;
+    SettingsForm form_;
 };
 
 }  // namespace kugidama

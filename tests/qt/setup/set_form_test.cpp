@@ -1,5 +1,7 @@
 // The settings dialog driven the way a viewer drives it: real clicks on its controls and real key
-// presses, on Qt's offscreen platform, each test with a data directory of its own.
+// presses, on Qt's offscreen platform, each test with a data directory of its own. These check
+// the widgets' wiring to the settings form model and to the files; the rules themselves are
+// tested on the model (tests/core/setup/settings_form_test.cpp).
 #include "qt/setup/set_form.h"
 
 #include <algorithm>
@@ -291,7 +293,6 @@ TEST_F(SetFormTest, TypeXIsOfferedForTheStoredSpecOrAfterADoubleClickOnTheIcon) 
     };
     const Case cases[] = {
         {"no file", nullptr, false, false},
-        {"type E stored", "5", false, false},
         {"type X stored", "9", false, true},
         {"double click", nullptr, true, true},
     };
@@ -363,7 +364,6 @@ TEST_F(SetFormTest, SoundBoxesFollowTheSoundFilesThatArePresent) {
         State soundBox, reachBox, feverBox;
     };
     const Case cases[] = {
-        {"no file", Files::None, "1", {false, false}, {false, false}, {false, false}},
         {"a directory is no file",
          Files::ReachIsDirectory,
          "1",
@@ -371,13 +371,6 @@ TEST_F(SetFormTest, SoundBoxesFollowTheSoundFilesThatArePresent) {
          {false, false},
          {false, false}},
         {"only the reach file", Files::ReachOnly, "1", {true, true}, {true, true}, {false, false}},
-        {"only the big-hit file",
-         Files::FeverOnly,
-         "1",
-         {true, true},
-         {false, false},
-         {true, true}},
-        {"both files", Files::Both, "1", {true, true}, {true, true}, {true, true}},
         {"both files, sound off", Files::Both, "0", {false, true}, {true, false}, {true, false}},
     };
     for (const Case& c : cases) {
@@ -476,40 +469,22 @@ TEST_F(SetFormTest, UncheckingSoundDisablesItsOptionsButKeepsTheirMarks) {
         EXPECT_TRUE(Enabled(box)) << box;
     }
 }
-
-TEST_F(SetFormTest, SoundOptionsWithoutTheirFileStayOffWhenSoundIsSwitchedOn) {
-    PutSoundFiles(Files::ReachOnly);
-    WriteIni({{"sound", "0"}, {"soundreach", "1"}, {"soundfever", "1"}});
+// The keyboard changes a box as a click does, and the box's rule follows.
+TEST_F(SetFormTest, TheSpaceKeyOnTheSoundAndListBoxesRunsTheirRules) {
+    PutSoundFiles(Files::Both);
+    WriteIni({{"sound", "1"}, {"soundreach", "1"}, {"checklist", "0"}, {"keep", "1"}});
     Open();
     TurnTo(2);
-
-    Click("Sound");
-    EXPECT_TRUE(Checked("Sound"));
+    Find<QWidget>("Sound")->setFocus();
+    Press(Qt::Key_Space);
+    EXPECT_FALSE(Checked("Sound"));
+    EXPECT_FALSE(Enabled("SoundReach"));
     EXPECT_TRUE(Checked("SoundReach"));
-    EXPECT_TRUE(Enabled("SoundReach"));
-    EXPECT_FALSE(Checked("SoundFever"));
-    EXPECT_FALSE(Enabled("SoundFever"));
-}
 
-TEST_F(SetFormTest, KeepIsOfferedWithTheBigHitListAsLoaded) {
-    struct Case {
-        const char* checklist;
-        const char* keep;
-        bool checked;
-        bool enabled;
-    };
-    const Case cases[] = {
-        {"0", "1", true, false},
-        {"1", "0", false, true},
-        {"1", "1", true, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("checklist=") + c.checklist + " keep=" + c.keep);
-        WriteIni({{"checklist", c.checklist}, {"keep", c.keep}});
-        Open();
-        EXPECT_EQ(Checked("Keep"), c.checked);
-        EXPECT_EQ(Enabled("Keep"), c.enabled);
-    }
+    Find<QWidget>("CheckList")->setFocus();
+    Press(Qt::Key_Space);
+    EXPECT_TRUE(Checked("CheckList"));
+    EXPECT_TRUE(Enabled("Keep"));
 }
 
 TEST_F(SetFormTest, KeepFollowsTheBigHitListBoxAndKeepsItsMark) {
@@ -528,7 +503,7 @@ TEST_F(SetFormTest, KeepFollowsTheBigHitListBoxAndKeepsItsMark) {
     EXPECT_TRUE(stored.keep);
 }
 
-TEST_F(SetFormTest, StoredChoicesShowAndSaveAsKnownValues) {
+TEST_F(SetFormTest, StoredChoicesShowOnTheirButtonsAndSave) {
     struct Case {
         const char* key;
         const char* value;
@@ -536,10 +511,8 @@ TEST_F(SetFormTest, StoredChoicesShowAndSaveAsKnownValues) {
         int saved;
     };
     const Case cases[] = {
-        {"digital", "3", "digital3", 3}, {"digital", "7", "digital1", 1},
-        {"speck", "4", "speck4", 4},     {"speck", "9", "SpeckX", 9},
-        {"speck", "6", "Speck5", 5},     {"color", "10", "color10", 10},
-        {"color", "7", "color7", 7},     {"color", "11", "color1", 1},
+        {"digital", "3", "digital3", 3}, {"speck", "4", "speck4", 4}, {"speck", "9", "SpeckX", 9},
+        {"color", "10", "color10", 10},  {"color", "7", "color7", 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
@@ -632,28 +605,6 @@ TEST_F(SetFormTest, EveryThemeOfTheTableHasItsButtonNameAndEmblem) {
         })) << "no emblem beside the button";
     }
 }
-
-TEST_F(SetFormTest, EverySaveClearsTheDaysCountersAndKeepsTheDate) {
-    const char* const buttons[] = {"Button1", "Button2"};
-    for (const char* button : buttons) {
-        SCOPED_TRACE(button);
-        WriteIni({{"kakustatus", "1"},
-                  {"fevercount", "5"},
-                  {"hamaricount", "123"},
-                  {"allcount", "456"},
-                  {"date", "2024/05/01"}});
-        Open();
-        Click(button);
-        for (const Settings& record : {Stored(), settings_}) {
-            EXPECT_FALSE(record.kakustatus);
-            EXPECT_EQ(record.fevercount, 0);
-            EXPECT_EQ(record.hamaricount, 0);
-            EXPECT_EQ(record.allcount, 0);
-            EXPECT_EQ(record.date, "2024/05/01");
-        }
-    }
-}
-
 TEST_F(SetFormTest, KeysAndTheCaptionCloseButton) {
     struct Case {
         const char* name;
