@@ -1,8 +1,5 @@
 #include "qt/saver/saver_run_files.h"
 
-#include <QDir>
-#include <QStringList>
-
 #include "core/storage/data_files.h"
 #include "core/storage/day_text.h"
 #include "core/storage/hit_history.h"
@@ -37,18 +34,12 @@ std::vector<std::string> SaverRunDataFiles::SaveAtClose(const SaverRunStart& sta
     runStart.day = start.day;
     runStart.historyStamp = historyStamp_;
     runStart.historyLinesRead = start.historyLinesRead;
-    const QStringList errors =
-        SaveRunAtClose(IniPath(), historyPath_, runStart, now, history, closingDay,
-                       LocaleShortDateForm(), writeSettings, writeHistory);
-    std::vector<std::string> texts;
-    for (const QString& error : errors) {
-        texts.push_back(error.toStdString());
-    }
-    return texts;
+    return SaveRunAtClose(IniPath(), historyPath_, runStart, now, history, closingDay,
+                          LocaleShortDateForm(), writeSettings, writeHistory);
 }
 
 std::string SaverRunDataFiles::HistoryFileName() const {
-    return QDir::toNativeSeparators(historyPath_).toStdString();
+    return PathText(historyPath_);
 }
 
 bool SaverRunDataFiles::DateNamesDay(const std::string& stored, const CalendarDate& day) const {

@@ -3,7 +3,7 @@
 // form.
 #pragma once
 
-#include <QString>
+#include <filesystem>
 
 #include "core/saver/saver_run_files.h"
 #include "core/storage/data_file_reading.h"
@@ -28,7 +28,7 @@ class SaverRunDataFiles : public SaverRunFiles {
 
   private:
     // Fixed when the run starts, as the data directory was then.
-    QString historyPath_;
+    std::filesystem::path historyPath_;
     FileStamp historyStamp_;
 };
 

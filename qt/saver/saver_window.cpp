@@ -26,10 +26,12 @@
 #include "qt/display/pixel_buffer_image.h"
 #include "qt/platform/cursor_count.h"
 #include "qt/platform/error_box.h"
+#include "qt/platform/filesystem_path.h"
 #include "qt/platform/foreign_window.h"
 #include "qt/platform/screen_metrics.h"
 #include "qt/platform/server_filled_window.h"
 #include "qt/saver/display_fit.h"
+#include "qt/saver/hit_line_text.h"
 #include "qt/saver/hit_list_panel.h"
 #include "qt/saver/monitor_cover.h"
 #include "qt/saver/wave_player_loader.h"
@@ -394,7 +396,8 @@ void TSSaver::ShowInfoPanel(const InfoPanelDigits& digits, bool shown) {
 }
 
 void TSSaver::SetUpSounds(const Settings& settings) {
-    sounds_.SetUpSounds(settings, ReachSoundPath(), FeverSoundPath());
+    sounds_.SetUpSounds(settings, platform::QStringFromPath(ReachSoundPath()),
+                        platform::QStringFromPath(FeverSoundPath()));
 }
 
 void TSSaver::PlaySound(SaverSound sound) {
