@@ -12,8 +12,20 @@
 #include "core/records/program_error.h"
 #include "core/records/reel_geometry.h"
 #include "core/records/reel_themes.h"
+#include "core/storage/day_text.h"
+#include "core/storage/hit_line.h"
 
 namespace kugidama {
+
+namespace {
+
+// The form of a session without language settings.
+class PlainDateForm : public ShortDateForm {
+  public:
+    std::string Text(const CalendarDate& day) const override { return PlainShortDateText(day); }
+};
+
+}  // namespace
 
 std::string StartTimeText(const TimeOfDay& time) {
     char text[16];
@@ -31,6 +43,11 @@ SaverRun::SaverRun(ProcessRecords& records, SaverRunView& view, SaverRunFiles& f
 
 LocalDateTime SaverRun::Now() const {
     return setup_.now ? setup_.now() : LocalDateTime{};
+}
+
+const ShortDateForm& SaverRun::DateForm() const {
+    static const PlainDateForm plain;
+    return setup_.dateForm ? *setup_.dateForm : plain;
 }
 
 void SaverRun::ReportError(const std::string& text) {
@@ -78,9 +95,9 @@ void SaverRun::Timer0Timer() {
 
     // A new day, as the system writes dates: the counters and the mode start again.
     const CalendarDate today = Now().date;
-    if (!files_.DateNamesDay(settings.date, today)) {
+    if (!DateTextNamesDay(settings.date, today, DateForm())) {
         ResetDayCounters(settings);
-        settings.date = files_.DateText(today);
+        settings.date = ShortDateText(today, DateForm());
     }
     start_.settings = settings;
     start_.day = today;
@@ -174,16 +191,12 @@ void SaverRun::StartFeverSound() {
 }
 
 void SaverRun::AppendHitLine(const EngineState& state) {
-    std::string line = files_.HitLine(records_.settings, state.SessionSpins, state.KakuhenMode,
-                                      state.SpinPlan.LeftSymbol, Now().time);
+    std::string line = BuildHitLine(records_.settings, state.SessionSpins, state.KakuhenMode,
+                                    state.SpinPlan.LeftSymbol, Now().time);
     // A full list takes no more lines, in the panel neither; the hit still counts.
-    HitHistory& history = records_.hitHistory;
-    if (history.count >= HitHistory::kCapacity) {
-        return;
+    if (AddHitLine(records_.hitHistory, line)) {
+        view_.AddListLine(line);
     }
-    history.lines[static_cast<std::size_t>(history.count)] = line;
-    ++history.count;
-    view_.AddListLine(line);
 }
 
 void SaverRun::UpdateInfoPanel(const Settings& settings) {

@@ -45,6 +45,9 @@ struct SaverRunSetup {
     bool hostOwnsInput = false;
     // The local date and time.
     std::function<LocalDateTime()> now;
+    // The session's short date form, which the stored day is written in; must outlive the run.
+    // The plain form ("16 Dec 2026") when null.
+    const ShortDateForm* dateForm = nullptr;
     // Called once by the start-up tick of a run that counts for the day (not a preview), right
     // after its day check and before it reads the day's list: from then on its close saves the
     // day's files. Nothing when empty.
@@ -130,6 +133,7 @@ class SaverRun : private EngineCallouts {
     void ShowDisplay();
     void ReportError(const std::string& text);
     LocalDateTime Now() const;
+    const ShortDateForm& DateForm() const;
 
     ProcessRecords& records_;
     SaverRunView& view_;

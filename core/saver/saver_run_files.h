@@ -1,6 +1,6 @@
-// What a saver run needs of the day's files: the settings file, the day's big-hit list and the
-// forms the two write a day and a big hit in. A front end implements it over its storage; the
-// model's tests hold the files in memory.
+// What a saver run needs of the day's files: the settings file and the day's big-hit list. The
+// program's own files are SaverRunDataFiles (saver_run_data_files.h); the model's tests hold them
+// in memory.
 #pragma once
 
 #include <string>
@@ -47,13 +47,6 @@ class SaverRunFiles {
                                                  bool writeHistory) = 0;
     // The history file's name as the viewer knows it, for a message.
     virtual std::string HistoryFileName() const = 0;
-
-    // Whether the stored date text names `day`, and the text a new day stores.
-    virtual bool DateNamesDay(const std::string& stored, const CalendarDate& day) const = 0;
-    virtual std::string DateText(const CalendarDate& day) const = 0;
-    // The big-hit list's line of a big hit, as the history file stores it.
-    virtual std::string HitLine(const Settings& settings, int sessionSpins, bool kakuhenMode,
-                                int leftSymbol, const TimeOfDay& time) const = 0;
 };
 
 }  // namespace kugidama

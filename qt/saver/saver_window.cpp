@@ -118,6 +118,7 @@ TSSaver::TSSaver(ProcessRecords& records, SaverOptions options)
     setup.preview = preview_;
     setup.hostOwnsInput = hostOwnsInput_;
     setup.now = [this] { return Now(); };
+    setup.dateForm = &dateForm_;
     setup.dayRead = options_.dayRead;
     run_.emplace(records_, static_cast<SaverRunView&>(*this), files_, std::move(setup));
     run_->FormCreate();

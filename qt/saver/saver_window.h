@@ -28,10 +28,11 @@
 #include "core/display/reel_compositor.h"
 #include "core/engine/engine_state.h"
 #include "core/saver/saver_run.h"
+#include "core/saver/saver_run_data_files.h"
 #include "core/saver/saver_run_view.h"
 #include "qt/saver/frame_log.h"
-#include "qt/saver/saver_run_files.h"
 #include "qt/saver/sound_effects.h"
+#include "qt/shell/locale_date_form.h"
 
 namespace kugidama {
 namespace platform {
@@ -216,7 +217,9 @@ class TSSaver : public QWidget, private SaverRunView {
 
     int screenWidth_ = 0;
     int screenHeight_ = 0;
-    SaverRunDataFiles files_;
+    // The session's date form, taken once: the stored day and the close's merge are written in it.
+    LocaleShortDateForm dateForm_;
+    SaverRunDataFiles files_{dateForm_};
     // Made once the window is complete, at the end of the constructor.
     std::optional<SaverRun> run_;
     SoundEffects sounds_;

@@ -13,6 +13,7 @@
 
 #include "core/records/process_records.h"
 #include "core/records/program_error.h"
+#include "core/storage/hit_line.h"
 
 namespace kugidama {
 namespace {
@@ -141,18 +142,6 @@ class FakeFiles : public SaverRunFiles {
         return saveErrors;
     }
     std::string HistoryFileName() const override { return "/data/KUGIDAMA.DAT"; }
-    bool DateNamesDay(const std::string& stored, const CalendarDate& day) const override {
-        return stored == DateText(day);
-    }
-    std::string DateText(const CalendarDate& day) const override {
-        return std::to_string(day.year) + "/" + std::to_string(day.month) + "/" +
-               std::to_string(day.day);
-    }
-    std::string HitLine(const Settings&, int sessionSpins, bool kakuhenMode, int leftSymbol,
-                        const TimeOfDay& time) const override {
-        return "hit " + std::to_string(leftSymbol) + " " + std::to_string(sessionSpins) +
-               (kakuhenMode ? " on " : " off ") + StartTimeText(time);
-    }
 
     struct Save {
         SaverRunStart start;
@@ -170,6 +159,15 @@ class FakeFiles : public SaverRunFiles {
     std::string historyError;
     std::vector<std::string> saveErrors;
     std::vector<Save> saves;
+};
+
+// A session that writes 9 March 2024 as "2024/3/9".
+class SlashDateForm : public ShortDateForm {
+  public:
+    std::string Text(const CalendarDate& day) const override {
+        return std::to_string(day.year) + "/" + std::to_string(day.month) + "/" +
+               std::to_string(day.day);
+    }
 };
 
 // What the settings file gives when nobody changed a thing, on today's date.
@@ -202,6 +200,7 @@ class SaverRunTest : public ::testing::Test {
         if (!setup.now) {
             setup.now = [this] { return now_; };
         }
+        setup.dateForm = &dateForm_;
         run_.emplace(records_, view_, files_, std::move(setup));
         run_->FormCreate();
         return *run_;
@@ -224,6 +223,7 @@ class SaverRunTest : public ::testing::Test {
 
     RecordingView view_;
     FakeFiles files_;
+    SlashDateForm dateForm_;
     ProcessRecords records_;
     LocalDateTime now_ = kNow;
     std::optional<SaverRun> run_;
@@ -578,6 +578,23 @@ TEST_F(SaverRunTest, NewDayResetsTheCountersAndReadsNoEarlierList) {
     EXPECT_EQ(files_.saves[0].start.historyLinesRead, 0);
 }
 
+// A session with other language settings (a terminal with LANG=C) wrote today in the plain form:
+// the day goes on; any other text starts a new day.
+TEST_F(SaverRunTest, DayCheckTakesTheSessionsFormAndThePlainOne) {
+    const std::pair<const char*, bool> cases[] = {
+        {"2024/3/9", true},    {"9 Mar 2024", true}, {"2024/3/8", false},
+        {"2024/03/09", false}, {"", false},
+    };
+    for (const auto& [stored, sameDay] : cases) {
+        SCOPED_TRACE(stored);
+        files_.stored.date = stored;
+        files_.stored.allcount = 30;
+        Start();
+        EXPECT_EQ(records_.settings.allcount, sameDay ? 30 : 0);
+        EXPECT_EQ(records_.settings.date, sameDay ? stored : "2024/3/9");
+    }
+}
+
 TEST_F(SaverRunTest, SameDayContinuesTheCountersTheModeAndTheList) {
     files_.stored.dispinf = files_.stored.keep = files_.stored.kakustatus = true;
     files_.stored.speck = 7;  // a machine that hits on every spin
@@ -593,8 +610,11 @@ TEST_F(SaverRunTest, SameDayContinuesTheCountersTheModeAndTheList) {
     EXPECT_EQ(records_.settings.allcount, 31);
     EXPECT_EQ(records_.settings.fevercount, 3);
     ASSERT_EQ(view_.listLines.size(), 3u);
-    // The run's first spin hit, in the mode, at the clock's time; a big hit comes with a reach.
-    EXPECT_EQ(view_.listLines[2].substr(view_.listLines[2].find(' ', 4)), " 1 on 9:05:07");
+    // The day's count since the last hit went on from the stored 11; the hit came in the mode,
+    // at the clock's time. A big hit comes with a reach.
+    const std::string& line = view_.listLines[2];
+    EXPECT_NE(line.find(HitCountPiece(12) + HitModePiece(7, true)), std::string::npos);
+    EXPECT_TRUE(line.ends_with(HitTimePiece({9, 5, 7})));
     EXPECT_EQ(view_.sounds, (std::vector<SaverSound>{SaverSound::kReach, SaverSound::kFever}));
 
     run.FormCloseQuery();
@@ -608,11 +628,14 @@ TEST_F(SaverRunTest, KeepOffListsOnlyThisRunsHits) {
     files_.stored.speck = 7;
     files_.stored.allcount = 30;
     files_.historyLines = {"a", "b"};
+    files_.stored.hamaricount = 11;
     Start();
     EXPECT_TRUE(view_.listLines.empty());
     EXPECT_EQ(records_.hitHistory.count, 2);
     TickUntil([&] { return records_.hitHistory.count == 3; }, 5000);
-    EXPECT_EQ(view_.listLines.size(), 1u);
+    ASSERT_EQ(view_.listLines.size(), 1u);
+    // This run's count, not the day's.
+    EXPECT_NE(view_.listLines[0].find(HitCountPiece(1)), std::string::npos);
 }
 
 TEST_F(SaverRunTest, FullListTakesNoMoreLinesButTheHitStillCounts) {

@@ -1,10 +1,11 @@
-// The saver run's day files on Linux: the settings file and the day's big-hit list in the data
-// directory, through the program's own storage functions, with dates in the session's short date
-// form.
+// The saver run's day files: the settings file and the day's big-hit list in the data folder,
+// through the program's storage. The close writes the day in the session's short date form, which
+// the front end knows.
 #pragma once
 
 #include <filesystem>
 
+#include "core/records/calendar.h"
 #include "core/saver/saver_run_files.h"
 #include "core/storage/data_file_reading.h"
 
@@ -12,7 +13,8 @@ namespace kugidama {
 
 class SaverRunDataFiles : public SaverRunFiles {
   public:
-    SaverRunDataFiles();
+    // `dateForm` must outlive the files.
+    explicit SaverRunDataFiles(const ShortDateForm& dateForm);
 
     void TakeHistoryStamp() override;
     void LoadSettings(Settings& settings) override;
@@ -21,12 +23,9 @@ class SaverRunDataFiles : public SaverRunFiles {
                                          const HitHistory& history, const CalendarDate& closingDay,
                                          bool writeSettings, bool writeHistory) override;
     std::string HistoryFileName() const override;
-    bool DateNamesDay(const std::string& stored, const CalendarDate& day) const override;
-    std::string DateText(const CalendarDate& day) const override;
-    std::string HitLine(const Settings& settings, int sessionSpins, bool kakuhenMode,
-                        int leftSymbol, const TimeOfDay& time) const override;
 
   private:
+    const ShortDateForm& dateForm_;
     // Fixed when the run starts, as the data directory was then.
     std::filesystem::path historyPath_;
     FileStamp historyStamp_;
