@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Builds the Windows program kugidama.scr with mingw-w64, for 64-bit Windows
-# (build-windows/kugidama.scr) and for 32-bit Windows (build-windows-32/kugidama.scr): one
-# stripped file each, the C and C++ runtimes linked in, and checks that each imports nothing but
-# the system's own DLLs, so the one file is all a Windows machine needs.
-# Installs the two mingw-w64 compilers when they are missing.
+# (build-windows/kugidama.scr, with the front end's tests, windows_shell_tests.exe) and for 32-bit
+# Windows (build-windows-32/kugidama.scr): one stripped file each, the C and C++ runtimes linked
+# in, and checks that each imports nothing but the system's own DLLs, so the one file is all a
+# Windows machine needs. Installs the two mingw-w64 compilers and GoogleTest's sources when they
+# are missing.
 # Usage: scripts/build-windows.sh [cmake options...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-packages.sh g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
+scripts/install-packages.sh g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest
 
 # What every Windows since 7 has in its system folder. Anything else (a mingw runtime DLL above
 # all) would have to be shipped beside the program.
@@ -43,5 +44,7 @@ build_one() {
     echo "$program: $(stat -c %s "$program") bytes, imports $(echo $dlls | tr ' ' ',')"
 }
 
-build_one build-windows x86_64 "$@"
-build_one build-windows-32 i686 "$@"
+# No GoogleTest is installed for Windows: its sources are built along. The tests run under wine,
+# which here has no 32-bit half, so only the 64-bit build has them.
+build_one build-windows x86_64 -DKUGIDAMA_GOOGLETEST_SOURCE=/usr/src/googletest "$@"
+build_one build-windows-32 i686 -DKUGIDAMA_BUILD_TESTS=OFF "$@"

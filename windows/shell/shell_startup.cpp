@@ -58,10 +58,14 @@ std::int32_t PreviewParentFromArgument(std::wstring_view secondArgument) {
     return IntegerFromText<std::int32_t>(ascii, {.sign = LeadingSign::kPlusOrMinus}).value_or(0);
 }
 
-std::vector<std::wstring> CommandLineArguments() {
+std::vector<std::wstring> ArgumentsOf(const std::wstring& commandLine) {
     std::vector<std::wstring> arguments;
+    // An empty line would give the program's own path as its name; there are no arguments then.
+    if (commandLine.empty()) {
+        return arguments;
+    }
     int count = 0;
-    LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
+    LPWSTR* words = CommandLineToArgvW(commandLine.c_str(), &count);
     if (words == nullptr) {
         return arguments;
     }
@@ -70,6 +74,10 @@ std::vector<std::wstring> CommandLineArguments() {
     }
     LocalFree(words);
     return arguments;
+}
+
+std::vector<std::wstring> CommandLineArguments() {
+    return ArgumentsOf(GetCommandLineW());
 }
 
 void ShellStartup(const std::vector<std::wstring>& arguments) {

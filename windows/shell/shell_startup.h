@@ -21,8 +21,11 @@ RunMode RunModeForSwitch(std::wstring_view firstArgument);
 // anything else, including a number outside 32 bits, is 0.
 std::int32_t PreviewParentFromArgument(std::wstring_view secondArgument);
 
-// The arguments after the program's name, split at blanks with double quotes grouping, as the
-// system splits every program's command line.
+// The arguments after the program's name in `commandLine`, split at blanks with double quotes
+// grouping, as the system splits every program's command line.
+std::vector<std::wstring> ArgumentsOf(const std::wstring& commandLine);
+
+// This process's arguments after its name.
 std::vector<std::wstring> CommandLineArguments();
 
 // Decides the run mode and the preview parent into Records(), and in saver mode (only then)
