@@ -255,10 +255,25 @@ else
             fail "/c: page $page does not look like its reference picture"
         fi
     done
-    # ｷｬﾝｾﾙ, 200,316 in the client area, 69 x 25.
+    # Places in the client area, on the screen: wine's frame is 3 pixels wide with a caption of 19.
     read -r left top < <(xdotool getwindowgeometry "$window" |
         sed -n 's/^ *Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
-    xdotool mousemove $((left + 3 + 200 + 34)) $((top + 22 + 316 + 12)) click 1
+    client_x=$((left + 3))
+    client_y=$((top + 22))
+    # A double click on the program icon of the version page (32 x 32 at 40,40 on the page, whose
+    # body starts at 9,33 in the client area) uncovers type X on the spec page.
+    xdotool key Right Right Right Right
+    xdotool mousemove $((client_x + 9 + 40 + 16)) $((client_y + 33 + 40 + 16))
+    xdotool click --repeat 2 --delay 80 1
+    xdotool mousemove 0 0
+    xdotool key Left Left Left
+    if matches_reference "$window" settings-page-1-type-x.png; then
+        pass "/c: a double click on the icon uncovers type X"
+    else
+        fail "/c: type X did not turn up after a double click on the icon"
+    fi
+    # ｷｬﾝｾﾙ, 69 x 25 at 200,316.
+    xdotool mousemove $((client_x + 200 + 34)) $((client_y + 316 + 12)) click 1
     xdotool mousemove 0 0
     wait_for_exit
     if [ "$status" -ne 0 ]; then
