@@ -36,8 +36,9 @@ start_test_display
 work=$(mktemp -d)
 export WINEPREFIX="$work/wine-prefix"
 export WINEDEBUG=-all
-# No Mono or Gecko: the program needs neither, and fetching them would ask on a dialog.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko: the program needs neither, and fetching them would ask on a dialog. No menu
+# entries for the prefix's programs either.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # The data folder, as Windows programs see it.
 mkdir -p "$work/data"
 cleanup() {
@@ -55,7 +56,7 @@ wine_output() {
         -e 'dpkg --add-architecture' -e 'apt-get install wine32' "$@" || true
 }
 
-echo "== preparing a wine prefix"
+echo "== preparing a wine prefix (at ${SECONDS} s)"
 if ! wine wineboot --init >"$work/wineboot.log" 2>&1; then
     wine_output "$work/wineboot.log" >&2
     echo "error: wine could not prepare its prefix" >&2
@@ -160,7 +161,7 @@ window_size() {
     xdotool getwindowgeometry "$1" | sed -n 's/^ *Geometry: //p'
 }
 
-echo "== the front end's tests"
+echo "== the front end's tests (at ${SECONDS} s)"
 if wine build-windows/windows_shell_tests.exe >"$work/tests.log" 2>&1 &&
     grep -q '^\[  PASSED  \]' "$work/tests.log"; then
     pass "windows_shell_tests.exe: $(grep '^\[  PASSED  \]' "$work/tests.log")"
@@ -169,7 +170,7 @@ else
     fail "windows_shell_tests.exe"
 fi
 
-echo "== /p 1234: ends at once, no window"
+echo "== /p 1234: ends at once, no window (at ${SECONDS} s)"
 # Every top-level window that is mapped shows up in the root's substructure events. A window of
 # our own (a second xev) proves that the listener is listening before the program starts.
 xev -root -event substructure >"$work/xev.log" 2>&1 &
@@ -201,7 +202,7 @@ done
 kill "$listener" 2>/dev/null || true
 wait "$listener" 2>/dev/null || true
 
-echo "== /a: the password box"
+echo "== /a: the password box (at ${SECONDS} s)"
 start_session /a
 # The caption is the program title: the file's name without its extension, the first character
 # as it is (kugidama.scr gives "kugidama").
@@ -230,7 +231,7 @@ dialog_title="くぎだまホール Ver. 1.3.1"
 # 19 more at the top.
 dialog_size="478x374"
 
-echo "== /c: the settings dialog"
+echo "== /c: the settings dialog (at ${SECONDS} s)"
 start_session /c
 window=$(wait_for_window "$dialog_title")
 if [ -z "$window" ]; then
@@ -286,7 +287,7 @@ else
     fi
 fi
 
-echo "== no argument: the settings dialog, saved with 更新(A) and ＯＫ"
+echo "== no argument: the settings dialog, saved with 更新(A) and ＯＫ (at ${SECONDS} s)"
 start_session
 window=$(wait_for_window "$dialog_title")
 settings_file=$work/data/KUGIDAMA.INI
@@ -323,7 +324,7 @@ else
     fi
 fi
 
-echo "== /s: the saver's black window"
+echo "== /s: the saver's black window (at ${SECONDS} s)"
 start_session /s
 window=$(wait_for_window SSaver)
 if [ -z "$window" ]; then
