@@ -95,6 +95,7 @@ constexpr std::array kControls{
     ControlPlace{kFeedbackPlaceLabel, kVersion, kLabel, At(40, 176, 400, 17), L"プロジェクトの課題管理（issue tracker）へどうぞ。"},
 };
 // clang-format on
+static_assert(kControls.size() == kSetFormControlCount, "kSetFormControlCount counts the rows");
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <array>
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -110,6 +111,9 @@ struct ControlPlace {
     bool groupStart = false;
     bool hidden = false;
 };
+
+// How many rows the table has.
+inline constexpr std::size_t kSetFormControlCount = 53;
 
 // Every control but the notebook, in creation order.
 std::span<const ControlPlace> SetFormControls();

@@ -166,6 +166,7 @@ SetFormWindow::SetFormWindow(HINSTANCE instance, Settings& settings)
     }
     // The controls as the form draws them, before the settings are shown.
     ShowControls(SettingsFormControls{});
+    built_ = true;
     FormCreate();
 }
 
@@ -254,7 +255,9 @@ INT_PTR SetFormWindow::HandleDialog(UINT message, WPARAM wParam, LPARAM lParam) 
         }
         case WM_DESTROY:
             dialog_ = nullptr;
-            PostQuitMessage(0);
+            if (built_) {
+                PostQuitMessage(0);
+            }
             return FALSE;
         default:
             return FALSE;
@@ -312,7 +315,7 @@ void SetFormWindow::BuildControls() {
         if (control == nullptr) {
             throw ProgramError("設定ダイアログの部品を作れません");
         }
-        controls_.at(row) = control;
+        controls_[row] = control;
     }
     for (std::size_t i = 0; i < kThemeNames.size(); ++i) {
         SetWindowTextW(Control(kThemeNames[i]), WideFromUtf8(kReelThemes[i].name).c_str());

@@ -74,10 +74,13 @@ class SetFormWindow {
     HWND tab_ = nullptr;
     std::array<HWND, kSetFormPageCount> pages_{};
     // By the row of SetFormControls().
-    std::array<HWND, 64> controls_{};
+    std::array<HWND, kSetFormControlCount> controls_{};
     UINT dpi_ = kDesignDpi;
     std::array<HFONT, 3> fonts_{};  // by ControlFont
     HICON programIcon_ = nullptr;   // Image1, at the size for dpi_
+    // Set once the dialog stands: from then on its closing ends the message loop. A dialog that
+    // could not be built ends no loop, so the error box that tells why stays up.
+    bool built_ = false;
 };
 
 }  // namespace kugidama::win
