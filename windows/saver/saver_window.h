@@ -1,7 +1,10 @@
 // The saver's window: borderless, black and topmost over the whole screen, or a child filling the
 // window the screen-saver control handed over (/s <window>). For now it only stands there and ends
-// on a key; the saver's run (the reels, the panels, the ways to end it) is driven from here once
-// it is in the core, through the handlers below, which are where its view plugs in.
+// on a key. The saver's run (the reels, the panels, the ways to end it) plugs in here: this window
+// becomes the run's view (its timers, pictures, panels and sounds), and its messages go to the
+// run's handlers, as FormKeyDown below already stands for them: the timer to the ticks, the
+// pointer's moves, clicks and double clicks and the keys to the exit handlers, the close to the
+// close query.
 #pragma once
 
 #include <windows.h>
