@@ -23,7 +23,7 @@ build_one() {
     # The toolchain counts only when a build folder is made; CMake warns of it on a later run.
     if [ ! -f "$folder/CMakeCache.txt" ]; then
         options+=(-DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$architecture-toolchain.cmake"
-            -DCMAKE_BUILD_TYPE=Release)
+            -DCMAKE_BUILD_TYPE=MinSizeRel)
     fi
     echo "== kugidama.scr for $architecture ($folder)"
     scripts/build.sh "$folder" "${options[@]}"

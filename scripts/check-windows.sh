@@ -171,34 +171,56 @@ else
 fi
 
 echo "== /p 1234: ends at once, no window (at ${SECONDS} s)"
-# Every top-level window that is mapped shows up in the root's substructure events. A window of
-# our own (a second xev) proves that the listener is listening before the program starts.
-xev -root -event substructure >"$work/xev.log" 2>&1 &
+# Every top-level window that is mapped shows up in the root's substructure events (written line
+# by line, so each is in the log as it happens). A window of our own (a second xev) marks a point
+# in the event stream: once its map is in the log, so is every map before it.
+stdbuf -oL xev -root -event substructure >"$work/xev.log" 2>&1 &
 listener=$!
-xev -geometry 1x1+0+0 -name kugidama-listener-check >/dev/null 2>&1 &
-probe=$!
-for _ in $(seq $((window_seconds * 10))); do
-    grep -q MapNotify "$work/xev.log" && break
-    sleep 0.1
-done
-kill "$probe" 2>/dev/null || true
-wait "$probe" 2>/dev/null || true
-for arguments in "/p 1234" "-L 1234"; do
-    maps_before=$(grep -c MapNotify "$work/xev.log" || true)
-    read -r -a words <<<"$arguments"
-    start_session "${words[@]}"
-    wait_for_exit
-    sleep 0.5 # the last events reach the listener
-    maps_after=$(grep -c MapNotify "$work/xev.log" || true)
-    if [ "$status" -ne 0 ]; then
-        fail "$arguments: exit status $status"
-        session_output
-    elif [ "$maps_after" -ne "$maps_before" ]; then
-        fail "$arguments: $((maps_after - maps_before)) windows appeared"
-    else
-        pass "$arguments: ended with status 0, no window"
-    fi
-done
+maps() {
+    grep -c MapNotify "$work/xev.log" || true
+}
+# Maps a marker window and waits until the log holds more than $1 maps; false after the bound.
+# With "retry", maps a new marker each second, for the start, when the listener may not yet be
+# listening and a marker's map may be lost; later exactly one marker is mapped, so the count
+# after it is the count before plus the program's maps plus one.
+mark_events() {
+    local before=$1 retry=${2:-}
+    local tries=$((window_seconds * 10)) marker=""
+    while [ "$tries" -gt 0 ]; do
+        if [ -z "$marker" ] || { [ -n "$retry" ] && [ $((tries % 10)) -eq 0 ]; }; then
+            [ -n "$marker" ] && { kill "$marker" 2>/dev/null || true; }
+            xev -geometry 1x1+0+0 >/dev/null 2>&1 &
+            marker=$!
+        fi
+        [ "$(maps)" -gt "$before" ] && break
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    kill "$marker" 2>/dev/null || true
+    wait "$marker" 2>/dev/null || true
+    [ "$(maps)" -gt "$before" ]
+}
+if ! mark_events 0 retry; then
+    fail "/p: the listener for windows (xev) saw nothing"
+else
+    for arguments in "/p 1234" "-L 1234"; do
+        maps_before=$(maps)
+        read -r -a words <<<"$arguments"
+        start_session "${words[@]}"
+        wait_for_exit
+        mark_events "$maps_before" || true
+        # The marker's own map is the one expected.
+        appeared=$(($(maps) - maps_before - 1))
+        if [ "$status" -ne 0 ]; then
+            fail "$arguments: exit status $status"
+            session_output
+        elif [ "$appeared" -ne 0 ]; then
+            fail "$arguments: $appeared windows appeared"
+        else
+            pass "$arguments: ended with status 0, no window"
+        fi
+    done
+fi
 kill "$listener" 2>/dev/null || true
 wait "$listener" 2>/dev/null || true
 
