@@ -95,14 +95,14 @@ int main(int argc, char** argv) {
 
         Settings defaults;
         DefaultSettings(defaults);
-        SaveSettings(defaults, path);
+        SaveSettings(defaults, path.toStdString());
         const QByteArray fresh = ReadAll(path);
 
-        SaveSettings(ADayOfPlay(), path);
+        SaveSettings(ADayOfPlay(), path.toStdString());
         const QByteArray day = ReadAll(path);
 
         Put(work.path(), QStringLiteral("KUGIDAMA.INI"), kForeignFile);
-        SaveSettings(ADayOfPlay(), path);
+        SaveSettings(ADayOfPlay(), path.toStdString());
         const QByteArray shared = ReadAll(path);
 
         for (const QString& folder : {ini, settingsFolder}) {
@@ -130,12 +130,12 @@ int main(int argc, char** argv) {
             }
         }
         const QString dat = work.filePath(QStringLiteral("KUGIDAMA.DAT"));
-        SaveHitHistory(*hits, dat);
+        SaveHitHistory(*hits, dat.toStdString());
         const QByteArray list = ReadAll(dat);
         Put(history, QStringLiteral("every-theme-and-mode.dat"), list);
         Put(history, QStringLiteral("every-theme-and-mode-then-hit.dat"), list + kRecordTail);
         hits->count = 1;
-        SaveHitHistory(*hits, dat);
+        SaveHitHistory(*hits, dat.toStdString());
         Put(history, QStringLiteral("one-hit.dat"), ReadAll(dat));
     } catch (const ProgramError& error) {
         std::fprintf(stderr, "fuzz_seed_writer: %s\n", error.what());

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 #include "core/records/hit_history_record.h"
@@ -72,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A thousand lines of up to a few kilobytes each: on the heap, not on the fuzzer's stack.
     const auto parsed = std::make_unique<HitHistory>();
-    ParseHitHistory(bytes, *parsed);
+    ParseHitHistory(rest, *parsed);
     Require(parsed->count >= 0 && parsed->count <= HitHistory::kCapacity,
             "the list holds at most its capacity");
     for (int i = 0; i < parsed->count; ++i) {
@@ -82,26 +83,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const QString path = kugidama::fuzz::ScratchFilePath(QStringLiteral("KUGIDAMA.DAT"));
+    const std::filesystem::path file = path.toStdString();
     try {
-        SaveHitHistory(*parsed, path);
+        SaveHitHistory(*parsed, file);
     } catch (const ProgramError&) {
         Require(false, "a save to a writable directory succeeds");
     }
     if (AsTheProgramWritesIt(bytes)) {
-        QFile file(path);
-        Require(file.open(QIODevice::ReadOnly) && file.readAll() == bytes,
+        QFile saved(path);
+        Require(saved.open(QIODevice::ReadOnly) && saved.readAll() == bytes,
                 "a file as the program writes it is saved again byte for byte");
     }
 
     const bool added = addHit && AddHitLine(*parsed, BuildHitLine(settings, sessionSpins,
                                                                   kakuhenMode, leftSymbol, time));
     if (added) {
-        SaveHitHistory(*parsed, path);
+        SaveHitHistory(*parsed, file);
     }
     const auto loaded = std::make_unique<HitHistory>();
     loaded->count = 7;  // a load starts the list afresh
     try {
-        LoadHitHistory(*loaded, path, 1);
+        LoadHitHistory(*loaded, file, 1);
     } catch (const ProgramError&) {
         Require(false, "a file just saved can be read");
     }

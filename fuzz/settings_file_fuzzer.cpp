@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const IniText text(bytes);
     Settings loaded;
-    LoadOrDefaultSettings(loaded, path);
+    LoadOrDefaultSettings(loaded, path.toStdString());
     Settings expected;
     if (text.ReadInteger(kConfigSection, "digital", 0) != 0) {
         LoadSettings(expected, text);
@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(loaded == expected, "loading the file reads what its text reads");
 
     try {
-        SaveSettings(saved, path);
+        SaveSettings(saved, path.toStdString());
     } catch (const ProgramError&) {
         Require(false, "a save to a writable regular file succeeds");
     }
@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Settings reloaded;
     reloaded.typex = saved.typex;  // written, never read back
-    LoadSettings(reloaded, path);
+    LoadSettings(reloaded, path.toStdString());
     Require(reloaded == saved, "a saved record reads back as it was saved");
 
     std::vector<IniName> ours;

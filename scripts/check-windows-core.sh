@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the Windows build of the standard-library core (which also reads Boost's header-only
-# Multiprecision): builds the engine, the odds sheet, the compositor and kugidama-sim natively
+# Multiprecision): builds the engine, the odds sheet, the compositor, the storage with its Win32
+# file calls and kugidama-sim natively
 # (build-core-linux/) and for 64-bit Windows with mingw-w64
 # (build-core-windows/, with their tests), runs those tests under wine, then runs the Windows
 # kugidama-sim.exe under wine and compares its traces with the native ones byte for byte, for

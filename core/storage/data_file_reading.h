@@ -4,17 +4,20 @@
 // being read until memory runs out or waiting for ever.
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "core/os/file_system.h"
 
 namespace kugidama {
 
 // Ceilings far above anything the program itself writes: the settings file holds twenty short keys
 // (plus whatever lines other programs keep in it), the history at most 1000 lines of some thirty
 // bytes; a sound effect lasts seconds.
-inline constexpr qint64 kIniFileSizeLimit = 4 * 1024 * 1024;
-inline constexpr qint64 kHistoryFileSizeLimit = 4 * 1024 * 1024;
-inline constexpr qint64 kSoundFileSizeLimit = 64 * 1024 * 1024;
+inline constexpr std::int64_t kIniFileSizeLimit = 4 * 1024 * 1024;
+inline constexpr std::int64_t kHistoryFileSizeLimit = 4 * 1024 * 1024;
+inline constexpr std::int64_t kSoundFileSizeLimit = 64 * 1024 * 1024;
 
 struct DataFileRead {
     enum class Outcome {
@@ -23,30 +26,18 @@ struct DataFileRead {
         kRefused,  // there is something, but it cannot be read: `reason` says why
     };
     Outcome outcome = Outcome::kMissing;
-    QByteArray bytes;
-    QString reason;
+    std::string bytes;
+    std::string reason;  // UTF-8
 };
 
 // Reads the regular file at `path` (links are followed) when it holds at most `limit` bytes.
-DataFileRead ReadDataFile(const QString& path, qint64 limit);
+DataFileRead ReadDataFile(const std::filesystem::path& path, std::int64_t limit);
 
 // The reason given for a name that is there but is no regular file.
-QString NotARegularFileReason();
+std::string NotARegularFileReason();
 
-// One version of a file, told apart without reading it. Every save of the program replaces the
-// file by renaming a new one over it, so a save by anyone gives the name a new stamp, even with
-// the same bytes.
-struct FileStamp {
-    bool exists = false;
-    qint64 size = 0;
-    qint64 modifiedNanoseconds = 0;
-    quint64 device = 0;
-    quint64 inode = 0;
-
-    friend bool operator==(const FileStamp&, const FileStamp&) = default;
-};
-
-// The stamp of what `path` names now (links are followed).
-FileStamp StampOf(const QString& path);
+// One version of a file, told apart without reading it (see core/os/file_system.h).
+using platform::FileStamp;
+using platform::StampOf;
 
 }  // namespace kugidama

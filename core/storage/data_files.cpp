@@ -1,34 +1,39 @@
 #include "core/storage/data_files.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <system_error>
 
 #include "core/os/data_directory.h"
+#include "core/os/file_system.h"
 
 namespace kugidama {
 
 namespace {
-QString InDataDirectory(const char* name) {
-    return QDir(platform::DataDirectory()).filePath(QString::fromLatin1(name));
+std::filesystem::path InDataDirectory(const char* name) {
+    return platform::DataDirectory() / name;
 }
 }  // namespace
 
-QString IniPath() {
+std::filesystem::path IniPath() {
     return InDataDirectory(kIniFileName);
 }
-QString HistoryPath() {
+std::filesystem::path HistoryPath() {
     return InDataDirectory(kHistoryFileName);
 }
-QString ReachSoundPath() {
+std::filesystem::path ReachSoundPath() {
     return InDataDirectory(kReachSoundFileName);
 }
-QString FeverSoundPath() {
+std::filesystem::path FeverSoundPath() {
     return InDataDirectory(kFeverSoundFileName);
 }
 
-bool SoundFilePresent(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() && !info.isDir();
+bool SoundFilePresent(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    return std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+}
+
+std::string PathText(const std::filesystem::path& path) {
+    return platform::PathText(path);
 }
 
 }  // namespace kugidama

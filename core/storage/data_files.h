@@ -3,7 +3,8 @@
 // dialog, so both apply the same rule for whether a sound file is there.
 #pragma once
 
-#include <QString>
+#include <filesystem>
+#include <string>
 
 namespace kugidama {
 
@@ -12,13 +13,16 @@ inline constexpr char kHistoryFileName[] = "KUGIDAMA.DAT";
 inline constexpr char kReachSoundFileName[] = "KUGIDAMA_REACH.WAV";
 inline constexpr char kFeverSoundFileName[] = "KUGIDAMA_FEVER.WAV";
 
-QString IniPath();
-QString HistoryPath();
-QString ReachSoundPath();
-QString FeverSoundPath();
+std::filesystem::path IniPath();
+std::filesystem::path HistoryPath();
+std::filesystem::path ReachSoundPath();
+std::filesystem::path FeverSoundPath();
 
 // A sound file counts as present when the path names an existing file; a directory of that name
 // does not count.
-bool SoundFilePresent(const QString& path);
+bool SoundFilePresent(const std::filesystem::path& path);
+
+// A path as the viewer reads it in a message (UTF-8, the system's own separators).
+std::string PathText(const std::filesystem::path& path);
 
 }  // namespace kugidama

@@ -1,36 +1,29 @@
 #include "core/storage/hit_history.h"
 
-#include <QDir>
-#include <QStringDecoder>
+#include <algorithm>
 
 #include "core/records/program_error.h"
 #include "core/storage/data_file_reading.h"
 #include "core/storage/data_file_writing.h"
+#include "core/storage/data_files.h"
 
 namespace kugidama {
 
 namespace {
 
-[[noreturn]] void Fail(const char* what, const QString& path, const QString& reason) {
-    const QString text = QStringLiteral("%1 %2: %3")
-                             .arg(QDir::toNativeSeparators(path), QString::fromUtf8(what), reason);
-    throw ProgramError(text.toStdString());
+[[noreturn]] void Fail(const char* what, const std::filesystem::path& path,
+                       const std::string& reason) {
+    throw ProgramError(PathText(path) + " " + what + ": " + reason);
 }
 
 }  // namespace
 
-void ParseHitHistory(const QByteArray& bytes, HitHistory& history) {
-    qsizetype end = bytes.indexOf('\x1A');
-    if (end < 0) {
-        end = bytes.size();
-    }
-    qsizetype pos = 0;
+void ParseHitHistory(std::string_view bytes, HitHistory& history) {
+    const std::size_t end = std::min(bytes.find('\x1A'), bytes.size());
+    std::size_t pos = 0;
     while (pos < end && history.count < HitHistory::kCapacity) {
-        qsizetype cr = bytes.indexOf('\r', pos);
-        if (cr < 0 || cr > end) {
-            cr = end;
-        }
-        AddHitLine(history, bytes.sliced(pos, cr - pos).toStdString());
+        const std::size_t cr = std::min(bytes.find('\r', pos), end);
+        AddHitLine(history, std::string(bytes.substr(pos, cr - pos)));
         pos = cr + 1;
         if (pos < end && bytes[pos] == '\n') {
             ++pos;
@@ -38,7 +31,7 @@ void ParseHitHistory(const QByteArray& bytes, HitHistory& history) {
     }
 }
 
-void LoadHitHistory(HitHistory& history, const QString& path, int allcount) {
+void LoadHitHistory(HitHistory& history, const std::filesystem::path& path, int allcount) {
     history.count = 0;
     if (allcount <= 0) {
         return;
@@ -50,22 +43,16 @@ void LoadHitHistory(HitHistory& history, const QString& path, int allcount) {
     ParseHitHistory(read.bytes, history);
 }
 
-void SaveHitHistory(const HitHistory& history, const QString& path) {
-    QByteArray bytes;
+void SaveHitHistory(const HitHistory& history, const std::filesystem::path& path) {
+    std::string bytes;
     for (int i = 0; i < history.count; ++i) {
-        const std::string& line = history.lines[static_cast<std::size_t>(i)];
-        bytes.append(line.data(), static_cast<qsizetype>(line.size()));
-        bytes.append("\r\n", 2);
+        bytes += history.lines[static_cast<std::size_t>(i)];
+        bytes += "\r\n";
     }
     const DataFileWrite write = WriteDataFile(path, bytes);
     if (!write.written) {
         Fail("に書き込めません", path, write.reason);
     }
-}
-
-QString DecodeHitLine(const std::string& line) {
-    QStringDecoder decoder("windows-932");
-    return decoder(QByteArrayView(line.data(), static_cast<qsizetype>(line.size())));
 }
 
 }  // namespace kugidama

@@ -1,14 +1,14 @@
 #include "core/storage/ini_file.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <chrono>
+#include <string>
+#include <system_error>
 
 #include "core/os/exclusive_file_lock.h"
 #include "core/records/program_error.h"
 #include "core/storage/data_file_reading.h"
 #include "core/storage/data_file_writing.h"
+#include "core/storage/data_files.h"
 
 namespace kugidama {
 
@@ -20,53 +20,58 @@ constexpr std::chrono::milliseconds kLockWait{5000};
 
 // "<file name> <what> (<path>: <reason>)": the file as the program names it first, then where it
 // lies and what the system said.
-[[noreturn]] void Refuse(const char* what, const QString& path, const QString& reason) {
-    const QString message = QStringLiteral("%1 %2 (%3: %4)")
-                                .arg(QFileInfo(path).fileName(), QString::fromUtf8(what),
-                                     QDir::toNativeSeparators(path), reason);
-    throw ProgramError(message.toStdString());
+[[noreturn]] void Refuse(const char* what, const std::filesystem::path& path,
+                         const std::string& reason) {
+    throw ProgramError(PathText(path.filename()) + " " + what + " (" + PathText(path) + ": " +
+                       reason + ")");
 }
 
-[[noreturn]] void RefuseWrite(const QString& path, const QString& reason) {
+[[noreturn]] void RefuseWrite(const std::filesystem::path& path, const std::string& reason) {
     Refuse("に書き込めません", path, reason);
 }
 
-QString LockFailureReason(const platform::ExclusiveFileLock::Refusal& refusal) {
+std::string LockFailureReason(const platform::ExclusiveFileLock::Refusal& refusal) {
     if (refusal.busy) {
-        return QStringLiteral("ほかのプログラムが使用中です");
+        return "ほかのプログラムが使用中です";
     }
     // What the system said (no room, no right to write there, ...) is the cause the viewer needs.
-    return QStringLiteral("ロックファイルを作れません: %1").arg(refusal.reason);
+    return "ロックファイルを作れません: " + refusal.reason;
 }
 
-IniText TextOf(const QByteArray& bytes) {
-    return IniText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+// The folder the file lies in, written out from the root.
+std::filesystem::path AbsoluteFolderOf(const std::filesystem::path& path) {
+    std::error_code ignored;
+    std::filesystem::path folder =
+        std::filesystem::absolute(path, ignored).lexically_normal().parent_path();
+    return folder;
 }
 
 }  // namespace
 
-IniText ReadIniFile(const QString& path) {
+IniText ReadIniFile(const std::filesystem::path& path) {
     const DataFileRead read = ReadDataFile(path, kIniFileSizeLimit);
     switch (read.outcome) {
         case DataFileRead::Outcome::kMissing:
             return IniText();
         case DataFileRead::Outcome::kRead:
-            return TextOf(read.bytes);
+            return IniText(read.bytes);
         case DataFileRead::Outcome::kRefused:
             break;
     }
     Refuse("を読み込めません", path, read.reason);
 }
 
-IniFileLock::IniFileLock(const QString& iniPath) {
-    const QFileInfo info(iniPath);
-    if (!QDir().mkpath(info.absolutePath())) {
-        RefuseWrite(iniPath, QStringLiteral("フォルダ %1 を作れません")
-                                 .arg(QDir::toNativeSeparators(info.absolutePath())));
+IniFileLock::IniFileLock(const std::filesystem::path& iniPath) {
+    const std::filesystem::path folder = AbsoluteFolderOf(iniPath);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!std::filesystem::is_directory(folder, error)) {
+        RefuseWrite(iniPath, "フォルダ " + PathText(folder) + " を作れません");
     }
     platform::ExclusiveFileLock::Refusal refusal;
-    lock_ =
-        platform::ExclusiveFileLock::Acquire(iniPath + QStringLiteral(".lock"), kLockWait, refusal);
+    std::filesystem::path lockPath = iniPath;
+    lockPath += ".lock";
+    lock_ = platform::ExclusiveFileLock::Acquire(lockPath, kLockWait, refusal);
     if (!lock_) {
         RefuseWrite(iniPath, LockFailureReason(refusal));
     }
@@ -74,25 +79,24 @@ IniFileLock::IniFileLock(const QString& iniPath) {
 
 IniFileLock::~IniFileLock() = default;
 
-void UpdateIniFile(const QString& path, const std::function<void(IniText&)>& edit) {
+void UpdateIniFile(const std::filesystem::path& path, const std::function<void(IniText&)>& edit) {
     const IniFileLock lock(path);
     UpdateLockedIniFile(lock, path, edit);
 }
 
-void UpdateLockedIniFile(const IniFileLock&, const QString& path,
+void UpdateLockedIniFile(const IniFileLock&, const std::filesystem::path& path,
                          const std::function<void(IniText&)>& edit) {
     // Only a regular file we can read whole may be replaced: anything else would lose lines.
     const DataFileRead read = ReadDataFile(path, kIniFileSizeLimit);
     if (read.outcome == DataFileRead::Outcome::kRefused) {
         RefuseWrite(path, read.reason);
     }
-    IniText text = TextOf(read.bytes);
+    IniText text(read.bytes);
 
     edit(text);
 
     const std::string bytes = text.Bytes();
-    const DataFileWrite write =
-        WriteDataFile(path, QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    const DataFileWrite write = WriteDataFile(path, bytes);
     if (!write.written) {
         RefuseWrite(path, write.reason);
     }

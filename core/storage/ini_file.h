@@ -3,10 +3,9 @@
 // settings dialog saving at the same moment keep each other's keys.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
-
-#include <QString>
 
 namespace kugidama::platform {
 class ExclusiveFileLock;
@@ -19,14 +18,14 @@ namespace kugidama {
 // The file's text; empty when there is no file. Throws ProgramError ("<file name> を読み込めません
 // (<path>: <reason>)") when something is there but cannot be read: a directory or a device in its
 // place, a file the user may not read, or one far larger than any settings file.
-IniText ReadIniFile(const QString& path);
+IniText ReadIniFile(const std::filesystem::path& path);
 
 // Under the file's lock: reads the file, lets `edit` change the text, and replaces the file with
 // the result in one step, creating the data directory first when it does not exist. Throws
 // ProgramError ("<file name> に書き込めません (<path>: <reason>)") when any step is refused; the
 // file then stays as it was. Something that exists but cannot be read is refused too, rather than
 // being replaced by a text that has lost its other lines.
-void UpdateIniFile(const QString& path, const std::function<void(IniText&)>& edit);
+void UpdateIniFile(const std::filesystem::path& path, const std::function<void(IniText&)>& edit);
 
 // The settings file's lock (the file's name with ".lock"), held while the object lives. Every
 // writer of the settings file takes it; the saver's close also writes the history file under it,
@@ -36,7 +35,7 @@ class IniFileLock {
     // Creates the data directory when it does not exist, then waits a few seconds at most for the
     // lock. Throws ProgramError ("<file name> に書き込めません (<path>: <reason>)") when it cannot
     // be had.
-    explicit IniFileLock(const QString& iniPath);
+    explicit IniFileLock(const std::filesystem::path& iniPath);
     ~IniFileLock();
     IniFileLock(const IniFileLock&) = delete;
     IniFileLock& operator=(const IniFileLock&) = delete;
@@ -46,7 +45,7 @@ class IniFileLock {
 };
 
 // UpdateIniFile for a caller that holds the file's lock already.
-void UpdateLockedIniFile(const IniFileLock& held, const QString& path,
+void UpdateLockedIniFile(const IniFileLock& held, const std::filesystem::path& path,
                          const std::function<void(IniText&)>& edit);
 
 }  // namespace kugidama

@@ -1,13 +1,12 @@
 #include "core/storage/run_merge.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
 
 #include "core/records/program_error.h"
+#include "core/storage/data_files.h"
 #include "core/storage/day_text.h"
 #include "core/storage/hit_history.h"
 #include "core/storage/ini_file.h"
@@ -26,11 +25,7 @@ std::int32_t AddClamped(std::int64_t a, std::int64_t b) {
 // The record the text holds, read as a start-up reads it.
 Settings StoredSettings(const IniText& text) {
     Settings stored;
-    if (text.ReadInteger(kConfigSection, "digital", 0) != 0) {
-        LoadSettings(stored, text);
-    } else {
-        DefaultSettings(stored);
-    }
+    LoadOrDefaultSettings(stored, text);
     return stored;
 }
 
@@ -144,11 +139,13 @@ HitHistory MergeRunIntoHistory(const HitHistory& base, const HitHistory& now,
     return merged;
 }
 
-QStringList SaveRunAtClose(const QString& iniPath, const QString& historyPath,
-                           const RunStart& start, const Settings& now, const HitHistory& history,
-                           const CalendarDate& closingDay, const ShortDateForm& dateForm,
-                           bool writeSettings, bool writeHistory) {
-    QStringList errors;
+std::vector<std::string> SaveRunAtClose(const std::filesystem::path& iniPath,
+                                        const std::filesystem::path& historyPath,
+                                        const RunStart& start, const Settings& now,
+                                        const HitHistory& history, const CalendarDate& closingDay,
+                                        const ShortDateForm& dateForm, bool writeSettings,
+                                        bool writeHistory) {
+    std::vector<std::string> errors;
     if (!writeSettings && !writeHistory) {
         return errors;
     }
@@ -156,11 +153,10 @@ QStringList SaveRunAtClose(const QString& iniPath, const QString& historyPath,
     try {
         lock.emplace(iniPath);
     } catch (const ProgramError& error) {
-        errors << QString::fromUtf8(error.what());
+        errors.emplace_back(error.what());
         if (writeHistory) {
-            errors << QStringLiteral("%1 に書き込めません: %2 をロックできません")
-                          .arg(QDir::toNativeSeparators(historyPath),
-                               QFileInfo(iniPath).fileName());
+            errors.push_back(PathText(historyPath) + " に書き込めません: " +
+                             PathText(iniPath.filename()) + " をロックできません");
         }
         return errors;
     }
@@ -177,7 +173,7 @@ QStringList SaveRunAtClose(const QString& iniPath, const QString& historyPath,
                 MergeRunIntoSettings(text, start, now, closingDay, dateForm);
             });
         } catch (const ProgramError& error) {
-            errors << QString::fromUtf8(error.what());
+            errors.emplace_back(error.what());
         }
     }
     if (storedDay == StoredDay::kLaterDay) {
@@ -204,7 +200,7 @@ QStringList SaveRunAtClose(const QString& iniPath, const QString& historyPath,
             }
             SaveHitHistory(MergeRunIntoHistory(base, history, start), historyPath);
         } catch (const ProgramError& error) {
-            errors << QString::fromUtf8(error.what());
+            errors.emplace_back(error.what());
         }
     }
     return errors;

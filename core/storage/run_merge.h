@@ -6,9 +6,9 @@
 // value stands.
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/records/calendar.h"
 #include "core/records/hit_history_record.h"
@@ -63,10 +63,12 @@ HitHistory MergeRunIntoHistory(const HitHistory& base, const HitHistory& now,
 
 // The close's save on `closingDay`, under the settings file's lock: the settings file when
 // `writeSettings`, the history file when `writeHistory`. Each is written even when the other
-// fails. Returns the errors for the viewer, one per file that could not be written.
-QStringList SaveRunAtClose(const QString& iniPath, const QString& historyPath,
-                           const RunStart& start, const Settings& now, const HitHistory& history,
-                           const CalendarDate& closingDay, const ShortDateForm& dateForm,
-                           bool writeSettings, bool writeHistory);
+// fails. Returns the errors for the viewer (UTF-8), one per file that could not be written.
+std::vector<std::string> SaveRunAtClose(const std::filesystem::path& iniPath,
+                                        const std::filesystem::path& historyPath,
+                                        const RunStart& start, const Settings& now,
+                                        const HitHistory& history, const CalendarDate& closingDay,
+                                        const ShortDateForm& dateForm, bool writeSettings,
+                                        bool writeHistory);
 
 }  // namespace kugidama

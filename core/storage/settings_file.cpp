@@ -74,11 +74,11 @@ void LoadSettings(Settings& settings, const IniText& text) {
     }
 }
 
-void LoadSettings(Settings& settings, const QString& iniPath) {
+void LoadSettings(Settings& settings, const std::filesystem::path& iniPath) {
     LoadSettings(settings, ReadIniFile(iniPath));
 }
 
-void LoadOrDefaultSettings(Settings& settings, const QString& iniPath) {
+void LoadOrDefaultSettings(Settings& settings, const std::filesystem::path& iniPath) {
     // The whole file is taken in one read, so a save by another process in between cannot mix
     // two versions of the file into one record.
     IniText text;
@@ -88,7 +88,15 @@ void LoadOrDefaultSettings(Settings& settings, const QString& iniPath) {
         DefaultSettings(settings);
         throw;
     }
-    if (text.ReadInteger(kConfigSection, "digital", 0) != 0) {
+    LoadOrDefaultSettings(settings, text);
+}
+
+bool HoldsStoredRecord(const IniText& text) {
+    return text.ReadInteger(kConfigSection, "digital", 0) != 0;
+}
+
+void LoadOrDefaultSettings(Settings& settings, const IniText& text) {
+    if (HoldsStoredRecord(text)) {
         LoadSettings(settings, text);
     } else {
         DefaultSettings(settings);
@@ -109,7 +117,7 @@ void SaveSettings(const Settings& settings, IniText& text) {
     }
 }
 
-void SaveSettings(const Settings& settings, const QString& iniPath) {
+void SaveSettings(const Settings& settings, const std::filesystem::path& iniPath) {
     UpdateIniFile(iniPath, [&](IniText& text) { SaveSettings(settings, text); });
 }
 

@@ -139,7 +139,7 @@ QString StartProblem() {
             return problem;
         }
     }
-    return platform::DataDirectoryProblem();
+    return QString::fromStdString(platform::DataDirectoryProblem());
 }
 
 int RunEntrySequence(int& argc, char** argv, const std::string& programName) {

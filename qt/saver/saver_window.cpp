@@ -36,10 +36,12 @@
 #include "qt/display/pixel_buffer_image.h"
 #include "qt/platform/cursor_count.h"
 #include "qt/platform/error_box.h"
+#include "qt/platform/filesystem_path.h"
 #include "qt/platform/foreign_window.h"
 #include "qt/platform/screen_metrics.h"
 #include "qt/platform/server_filled_window.h"
 #include "qt/saver/display_fit.h"
+#include "qt/saver/hit_line_text.h"
 #include "qt/saver/hit_list_panel.h"
 #include "qt/saver/monitor_cover.h"
 #include "qt/saver/wave_player_loader.h"
@@ -149,7 +151,8 @@ TSSaver::TSSaver(ProcessRecords& records, SaverOptions options)
         ReportError(settingsError);
     }
     try {
-        sounds_.SetUpSounds(records_.settings, ReachSoundPath(), FeverSoundPath());
+        sounds_.SetUpSounds(records_.settings, platform::QStringFromPath(ReachSoundPath()),
+                            platform::QStringFromPath(FeverSoundPath()));
     } catch (const ProgramError& error) {
         // The saver runs on without that sound.
         ReportError(QString::fromUtf8(error.what()));
@@ -561,17 +564,19 @@ QStringList TSSaver::EndAndSave() {
     // A preview is no part of the day: its close leaves the day's files as they are.
     QStringList errors;
     if (initialised_ && !preview_) {
-        errors =
-            SaveRunAtClose(IniPath(), historyPath_, runStart_, records_.settings,
-                           records_.hitHistory, CalendarDateOf(Now().date()), LocaleShortDateForm(),
-                           records_.settings.dispinf && !settingsUnread_, !historyUnread_);
+        for (const std::string& error : SaveRunAtClose(
+                 IniPath(), historyPath_, runStart_, records_.settings, records_.hitHistory,
+                 CalendarDateOf(Now().date()), LocaleShortDateForm(),
+                 records_.settings.dispinf && !settingsUnread_, !historyUnread_)) {
+            errors << QString::fromStdString(error);
+        }
     }
     if (historyUnread_ && records_.hitHistory.count > 0 && !preview_) {
         // The file holds lines this run could not read; replacing it would lose them.
         errors
             << QStringLiteral(
                    "%1 は読み込めなかったため書き換えません。この回の大当り %2 件は保存されません")
-                   .arg(QDir::toNativeSeparators(historyPath_))
+                   .arg(QString::fromStdString(PathText(historyPath_)))
                    .arg(records_.hitHistory.count);
     }
     try {

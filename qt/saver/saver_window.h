@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -220,7 +221,7 @@ class TSSaver : public QWidget, private EngineCallouts {
 
     int screenWidth_ = 0;
     int screenHeight_ = 0;
-    QString historyPath_;
+    std::filesystem::path historyPath_;
     EngineState engine_;
     SoundEffects sounds_;
     FrameLog frameLog_;

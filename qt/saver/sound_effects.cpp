@@ -1,6 +1,7 @@
 #include "qt/saver/sound_effects.h"
 
 #include "core/storage/data_files.h"
+#include "qt/platform/filesystem_path.h"
 
 namespace kugidama {
 
@@ -21,10 +22,12 @@ void SoundEffects::SetUpSounds(const Settings& settings, const QString& reachPat
                                const QString& feverPath) {
     reachSoundReady_ = false;
     feverSoundReady_ = false;
-    if (settings.sound && settings.soundreach && SoundFilePresent(reachPath)) {
+    if (settings.sound && settings.soundreach &&
+        SoundFilePresent(platform::PathFromQString(reachPath))) {
         SetUp(reach_, reachSoundReady_, reachPath);
     }
-    if (settings.sound && settings.soundfever && SoundFilePresent(feverPath)) {
+    if (settings.sound && settings.soundfever &&
+        SoundFilePresent(platform::PathFromQString(feverPath))) {
         SetUp(fever_, feverSoundReady_, feverPath);
     }
 }

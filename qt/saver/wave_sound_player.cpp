@@ -10,6 +10,7 @@
 
 #include "core/records/program_error.h"
 #include "core/storage/data_file_reading.h"
+#include "qt/platform/filesystem_path.h"
 
 namespace kugidama {
 
@@ -131,15 +132,15 @@ void WaveSoundPlayer::Open(const QString& path) {
                                .arg(QDir::toNativeSeparators(path), reason)
                                .toStdString());
     };
-    const DataFileRead read = ReadDataFile(path, kSoundFileSizeLimit);
+    const DataFileRead read = ReadDataFile(platform::PathFromQString(path), kSoundFileSizeLimit);
     if (read.outcome == DataFileRead::Outcome::kMissing) {
         fail(QStringLiteral("ファイルがありません"));
     }
     if (read.outcome == DataFileRead::Outcome::kRefused) {
-        fail(read.reason);
+        fail(QString::fromStdString(read.reason));
     }
     QString problem;
-    if (!DecodeWave(read.bytes, sound_, problem)) {
+    if (!DecodeWave(QByteArray::fromStdString(read.bytes), sound_, problem)) {
         fail(problem);
     }
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();

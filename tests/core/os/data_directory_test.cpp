@@ -2,98 +2,150 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
-#include <QDir>
-#include <QFile>
-#include <QSaveFile>
-#include <QTemporaryDir>
+#include <filesystem>
+#include <string>
+
+#include "core/os/file_system.h"
+#include "tests/scoped_environment.h"
+#include "tests/temporary_folder.h"
 
 namespace kugidama::platform {
 namespace {
 
-// Sets (or, for nullptr, removes) an environment variable for the life of the object.
-class ScopedEnvironment {
-  public:
-    ScopedEnvironment(const char* name, const char* value)
-        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
-        if (value) {
-            qputenv(name, value);
-        } else {
-            qunsetenv(name);
-        }
-    }
-    ~ScopedEnvironment() {
-        if (had_) {
-            qputenv(name_, old_);
-        } else {
-            qunsetenv(name_);
-        }
-    }
+using testing::ScopedEnvironment;
 
-  private:
-    const char* name_;
-    bool had_;
-    QByteArray old_;
-};
+#ifndef _WIN32
+std::string Home() {
+    const char* home = std::getenv("HOME");
+    return home != nullptr && *home != '\0' ? home : "/";
+}
+#endif
 
 TEST(DataDirectory, ChoosesTheFirstSetPlace) {
+#ifdef _WIN32
+    const struct {
+        const char* kugidamaDir;
+        const char* appData;
+        std::filesystem::path expected;
+    } cases[] = {
+        {"C:\\data\\kugi", "C:\\roaming", "C:\\data\\kugi"},
+        {"", "C:\\roaming", "C:\\roaming\\kugidama"},
+        {nullptr, "C:\\roaming", "C:\\roaming\\kugidama"},
+    };
+    for (const auto& c : cases) {
+        ScopedEnvironment dir("KUGIDAMA_DIR", c.kugidamaDir);
+        ScopedEnvironment appData("APPDATA", c.appData);
+        EXPECT_EQ(DataDirectory(), c.expected)
+            << (c.kugidamaDir ? c.kugidamaDir : "(unset)") << ' ' << c.appData;
+    }
+#else
     const struct {
         const char* kugidamaDir;
         const char* xdgConfigHome;
-        QString expected;
+        std::string expected;
     } cases[] = {
         {"/data/kugi", "/xdg", "/data/kugi"},
         {"", "/xdg", "/xdg/kugidama"},
         {nullptr, "/xdg", "/xdg/kugidama"},
-        {nullptr, "", QDir::homePath() + "/.config/kugidama"},
-        {nullptr, nullptr, QDir::homePath() + "/.config/kugidama"},
+        {nullptr, "/xdg/", "/xdg/kugidama"},
+        {nullptr, "", Home() + "/.config/kugidama"},
+        {nullptr, nullptr, Home() + "/.config/kugidama"},
     };
     for (const auto& c : cases) {
         ScopedEnvironment dir("KUGIDAMA_DIR", c.kugidamaDir);
         ScopedEnvironment xdg("XDG_CONFIG_HOME", c.xdgConfigHome);
-        EXPECT_EQ(DataDirectory(), c.expected) << (c.kugidamaDir ? c.kugidamaDir : "(unset)") << ' '
-                                               << (c.xdgConfigHome ? c.xdgConfigHome : "(unset)");
+        EXPECT_EQ(DataDirectory().native(), c.expected)
+            << (c.kugidamaDir ? c.kugidamaDir : "(unset)") << ' '
+            << (c.xdgConfigHome ? c.xdgConfigHome : "(unset)");
     }
+#endif
+}
+
+// Without APPDATA (a service's environment, a stripped-down start) the shell still names the
+// roaming application data folder.
+TEST(DataDirectory, WindowsAsksTheShellWhenAppDataIsNotSet) {
+#ifndef _WIN32
+    GTEST_SKIP() << "only Windows has a roaming application data folder";
+#else
+    ScopedEnvironment dir("KUGIDAMA_DIR", nullptr);
+    ScopedEnvironment appData("APPDATA", nullptr);
+    const std::filesystem::path folder = DataDirectory();
+    EXPECT_EQ(folder.filename(), "kugidama");
+    EXPECT_TRUE(folder.is_absolute()) << PathText(folder);
+    EXPECT_EQ(DataDirectoryProblem(), "");
+#endif
 }
 
 // A folder named by bytes that are not UTF-8 text (as a shell or a host may pass them) is that very
 // folder: the files land there, not in the folder the bytes' replacement characters would name.
 TEST(DataDirectory, ANameThatIsNotUtf8TextIsTakenByteForByte) {
-    QTemporaryDir base;
-    ASSERT_TRUE(base.isValid());
-    const QByteArray root = QFile::encodeName(base.path());
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names files in UTF-16 text; there are no other bytes to take";
+#else
+    testing::TemporaryFolder base;
+    ASSERT_TRUE(base.IsValid());
+    const std::string root = base.Path().native();
     const struct {
         const char* name;
-        QByteArray folder;  // below the temporary folder
+        std::string folder;  // below the temporary folder
         bool exists;
     } cases[] = {
         {"there", "d\xff", true},
         {"made on the way", "e\xfe/f\x80g", false},
         {"valid around the bad byte", "h\xc3\xa4i\xe9", false},
     };
+    const auto entriesOfBase = [&base] {
+        std::size_t entries = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(base.Path())) {
+            static_cast<void>(entry);
+            ++entries;
+        }
+        return entries;
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QByteArray folder = root + "/" + c.folder;
+        const std::string folder = root + "/" + c.folder;
         if (c.exists) {
-            ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+            ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
         }
-        ScopedEnvironment dir("KUGIDAMA_DIR", folder.constData());
-        EXPECT_EQ(DataDirectoryProblem(), QString());
+        const std::size_t entriesBefore = entriesOfBase();
+        ScopedEnvironment dir("KUGIDAMA_DIR", folder.c_str());
+        EXPECT_EQ(DataDirectoryProblem(), "");
         // As the program writes its files: a name joined to the folder, replaced whole.
-        QSaveFile file(QDir(DataDirectory()).filePath(QStringLiteral("KUGIDAMA.INI")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << file.errorString().toStdString();
-        file.write("[KUGIDAMA-CONFIG]\r\n");
-        ASSERT_TRUE(file.commit()) << file.errorString().toStdString();
+        const std::filesystem::path named = DataDirectory();
+        EXPECT_EQ(named.native().rfind("/proc/self/fd/", 0), 0u) << named.native();
+        const FileReplacement written =
+            ReplaceWholeFile(named / "KUGIDAMA.INI", "[KUGIDAMA-CONFIG]\r\n");
+        ASSERT_EQ(written.outcome, FileReplacement::Outcome::kReplaced) << written.reason;
 
-        struct stat written {};
-        EXPECT_EQ(::stat((folder + "/KUGIDAMA.INI").constData(), &written), 0);
-        EXPECT_EQ(written.st_size, 19);
+        struct stat file {};
+        EXPECT_EQ(::stat((folder + "/KUGIDAMA.INI").c_str(), &file), 0);
+        EXPECT_EQ(file.st_size, 19);
         // Nothing else came into being beside the folders the name asked for.
-        const QByteArray lossy = QFile::encodeName(QFile::decodeName(folder));
-        struct stat other {};
-        EXPECT_NE(::stat(lossy.constData(), &other), 0);
+        EXPECT_EQ(entriesOfBase(), entriesBefore + (c.exists ? 0 : 1));
     }
+#endif
+}
+
+// A name that is not UTF-8 text and cannot be opened is told to the viewer at the start, with the
+// bytes written so that the message stays text.
+TEST(DataDirectory, AFolderThatCannotBeOpenedIsAProblem) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names files in UTF-16 text; there are no other bytes to take";
+#else
+    testing::TemporaryFolder base;
+    ASSERT_TRUE(base.IsValid());
+    const std::string blocker = base.Path().native() + "/file";
+    testing::WriteBytes(blocker, "x");
+    const std::string folder = blocker + "/d\xff";
+    ScopedEnvironment dir("KUGIDAMA_DIR", folder.c_str());
+    EXPECT_EQ(DataDirectoryProblem(), "the data folder in KUGIDAMA_DIR (" + blocker +
+                                          "/d%FF) cannot be opened: " + SystemErrorText(ENOTDIR));
+#endif
 }
 
 }  // namespace

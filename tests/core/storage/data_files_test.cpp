@@ -1,25 +1,44 @@
 #include "core/storage/data_files.h"
 
 #include <gtest/gtest.h>
-#include <QDir>
-#include <QTemporaryDir>
+
+#include <filesystem>
+
+#include "tests/scoped_environment.h"
+#include "tests/temporary_folder.h"
 
 namespace kugidama {
 namespace {
 
 TEST(SoundFilePresent, DirectoryOfThatNameDoesNotCount) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    qputenv("KUGIDAMA_DIR", dir.path().toUtf8());
+    testing::TemporaryFolder dir;
+    ASSERT_TRUE(dir.IsValid());
+    const testing::ScopedEnvironment chosen("KUGIDAMA_DIR", PathText(dir.Path()).c_str());
 
     EXPECT_FALSE(SoundFilePresent(ReachSoundPath()));
-    ASSERT_TRUE(QDir(dir.path()).mkdir(kReachSoundFileName));
+    ASSERT_TRUE(std::filesystem::create_directory(dir / kReachSoundFileName));
     EXPECT_FALSE(SoundFilePresent(ReachSoundPath()));
 
-    QFile file(FeverSoundPath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    testing::WriteBytes(FeverSoundPath(), "");
     EXPECT_TRUE(SoundFilePresent(FeverSoundPath()));
+}
+
+// Every data file lies in the folder KUGIDAMA_DIR names, and a message names it as the user wrote
+// it: UTF-8 text, Japanese included, with the system's own separators.
+TEST(DataFilePaths, LieInTheChosenFolderAndReadAsWritten) {
+    const char* folder = reinterpret_cast<const char*>(u8"データ/くぎだま");
+#ifdef _WIN32
+    const std::string shown = reinterpret_cast<const char*>(u8"データ\\くぎだま\\KUGIDAMA.INI");
+#else
+    const std::string shown = reinterpret_cast<const char*>(u8"データ/くぎだま/KUGIDAMA.INI");
+#endif
+    const testing::ScopedEnvironment chosen("KUGIDAMA_DIR", folder);
+    EXPECT_EQ(PathText(IniPath()), shown);
+    EXPECT_EQ(IniPath().filename(), "KUGIDAMA.INI");
+    EXPECT_EQ(HistoryPath().filename(), "KUGIDAMA.DAT");
+    EXPECT_EQ(ReachSoundPath().filename(), "KUGIDAMA_REACH.WAV");
+    EXPECT_EQ(FeverSoundPath().filename(), "KUGIDAMA_FEVER.WAV");
+    EXPECT_EQ(IniPath().parent_path(), std::filesystem::path(u8"データ/くぎだま"));
 }
 
 }  // namespace

@@ -1,76 +1,34 @@
 #include "core/storage/hit_history.h"
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
-#include <QDir>
-#include <QFile>
-#include <QStringDecoder>
-#include <QTemporaryDir>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <set>
+#include <filesystem>
 #include <string>
 
-#include "core/engine/reel_motion.h"
 #include "core/os/file_size_limit.h"
+#include "core/os/file_system.h"
 #include "core/records/program_error.h"
-#include "core/records/reel_themes.h"
+#include "core/storage/data_files.h"
 #include "tests/odd_data_files.h"
+#include "tests/temporary_folder.h"
 
 namespace kugidama {
 namespace {
 
-// The list box's view of a piece, decoded by the system's code page 932 converter rather than by
-// anything of ours, so a wrong byte shows up as a wrong character.
-std::string AsUtf8(const std::string& sjis) {
-    return DecodeHitLine(sjis).toStdString();
-}
-
-struct SymbolCase {
-    int theme;
-    int symbol;
-    const char* text;
-};
-
-TEST(HitSymbolPiece, NamesEachThemesSymbols) {
-    const SymbolCase cases[] = {
-        {1, 0, "⑫⑫⑫　 "},    {1, 1, "①①①　 "},    {1, 10, "⑩⑩⑩　 "},    {1, 11, "⑪⑪⑪　 "},
-        {2, 0, "０００　 "}, {2, 9, "９９９　 "}, {2, 10, "ＦＦＦ　 "}, {2, 11, "ＶＶＶ　 "},
-        {3, 0, "０００　 "}, {3, 7, "７７７　 "}, {3, 10, "⑩⑩⑩　 "},    {3, 11, "⑪⑪⑪　 "},
-    };
-    for (const SymbolCase& c : cases) {
-        const std::string piece = HitSymbolPiece(c.theme, c.symbol);
-        EXPECT_EQ(piece.size(), 9u) << "theme " << c.theme << " symbol " << c.symbol;
-        EXPECT_EQ(AsUtf8(piece), c.text) << "theme " << c.theme << " symbol " << c.symbol;
-    }
-    // The circled numbers are the code page's own block starting at 0x8740.
+// The circled numbers are the code page's own block starting at 0x8740. (What every piece reads
+// as in the list box is checked where the list box decodes it, tests/qt/saver.)
+TEST(HitSymbolPiece, CircledNumbersAreTheCodePagesOwn) {
     EXPECT_EQ(HitSymbolPiece(1, 1).substr(0, 2), "\x87\x40");
     EXPECT_EQ(HitSymbolPiece(1, 0).substr(0, 2), "\x87\x4B");
-}
-
-// Every theme of the table names each of its symbols with a character of its own, so a line tells
-// which symbol made the hit.
-TEST(HitSymbolPiece, EveryThemeOfTheTableNamesEachSymbolApart) {
-    for (const ReelTheme& theme : kReelThemes) {
-        std::set<QString> names;
-        for (int symbol = 0; symbol < kSymbolsPerReel; ++symbol) {
-            SCOPED_TRACE("theme " + std::to_string(theme.number) + " symbol " +
-                         std::to_string(symbol));
-            const QString piece = DecodeHitLine(HitSymbolPiece(theme.number, symbol));
-            ASSERT_EQ(piece.size(), 5);
-            const QString name = piece.left(1);
-            EXPECT_NE(name, QStringLiteral("　"));
-            EXPECT_NE(name, QStringLiteral("\uFFFD"));
-            EXPECT_EQ(piece, name + name + name + QStringLiteral("　 "));
-            names.insert(name);
-        }
-        EXPECT_EQ(names.size(), static_cast<std::size_t>(kSymbolsPerReel))
-            << "theme " << theme.number;
-    }
 }
 
 TEST(HitSymbolPiece, UnknownThemeOrSymbolKeepsTheWidth) {
@@ -89,24 +47,6 @@ TEST(HitCountPiece, RightAlignsInFiveAndWritesLongerNumbersWhole) {
     }
 }
 
-TEST(HitModePiece, TimeShortOnlyForTypeD) {
-    struct Case {
-        int speck;
-        bool kakuhen;
-        const char* text;
-    };
-    const Case cases[] = {
-        {4, true, " 時短中 "},  {1, true, " 確変中 "},  {2, true, " 確変中 "},
-        {3, true, " 確変中 "},  {5, true, " 確変中 "},  {9, true, " 確変中 "},
-        {4, false, " 　　　 "}, {1, false, " 　　　 "},
-    };
-    for (const Case& c : cases) {
-        const std::string piece = HitModePiece(c.speck, c.kakuhen);
-        EXPECT_EQ(piece.size(), 8u) << c.speck;
-        EXPECT_EQ(AsUtf8(piece), c.text) << "speck " << c.speck << " mode " << c.kakuhen;
-    }
-}
-
 TEST(HitTimePiece, OneDigitHourGetsABlankInFront) {
     const std::pair<TimeOfDay, const char*> cases[] = {
         {{9, 5, 7}, " 9:05:07"},
@@ -117,35 +57,6 @@ TEST(HitTimePiece, OneDigitHourGetsABlankInFront) {
     for (const auto& [time, text] : cases) {
         EXPECT_EQ(HitTimePiece(time), text);
     }
-}
-
-TEST(BuildHitLine, CountComesFromTheDayWhenKeptElseFromThisRun) {
-    Settings settings;
-    settings.digital = 1;
-    settings.speck = 1;
-    settings.hamaricount = 321;
-
-    settings.keep = true;
-    EXPECT_EQ(AsUtf8(BuildHitLine(settings, 7, true, 7, TimeOfDay{9, 5, 7})),
-              "⑦⑦⑦　   321 確変中  9:05:07");
-    settings.keep = false;
-    EXPECT_EQ(AsUtf8(BuildHitLine(settings, 7, false, 7, TimeOfDay{12, 0, 0})),
-              "⑦⑦⑦　     7 　　　 12:00:00");
-}
-
-TEST(BuildHitLine, PiecesStandUnderTheColumnHeads) {
-    Settings settings;
-    settings.digital = 2;
-    settings.speck = 4;
-    settings.keep = true;
-    settings.hamaricount = 1;
-    // In bytes, Shift-JIS full-width characters are two bytes and two columns wide, so the byte
-    // offsets are the columns: count ends at 14, mode word 16..21, time from 23, 30 in all.
-    const std::string line = BuildHitLine(settings, 1, true, 3, TimeOfDay{9, 5, 7});
-    ASSERT_EQ(line.size(), 30u);
-    EXPECT_EQ(line.substr(9, 5), "    1");
-    EXPECT_EQ(AsUtf8(line.substr(15, 6)), "時短中");
-    EXPECT_EQ(line.substr(22), " 9:05:07");
 }
 
 TEST(AddHitLine, StopsAtTheThousandthLine) {
@@ -165,29 +76,29 @@ std::vector<std::string> InUse(const HitHistory& history) {
 TEST(ParseHitHistory, ReadingRules) {
     struct Case {
         const char* name;
-        QByteArray bytes;
+        std::string bytes;
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"empty", QByteArray(), {}},
-        {"two lines", QByteArray("A\r\nB\r\n"), {"A", "B"}},
-        {"no final CR LF", QByteArray("A\r\nB"), {"A", "B"}},
+        {"empty", std::string(), {}},
+        {"two lines", std::string("A\r\nB\r\n"), {"A", "B"}},
+        {"no final CR LF", std::string("A\r\nB"), {"A", "B"}},
         {"0x1A ends the file",
-         QByteArray("A\r\nB\r\n\x1A"
-                    "C\r\n"),
+         std::string("A\r\nB\r\n\x1A"
+                     "C\r\n"),
          {"A", "B"}},
         {"0x1A inside a line",
-         QByteArray("A\r\nB\x1A"
-                    "C\r\n"),
+         std::string("A\r\nB\x1A"
+                     "C\r\n"),
          {"A", "B"}},
         {"0x1A first",
-         QByteArray("\x1A"
-                    "A\r\n"),
+         std::string("\x1A"
+                     "A\r\n"),
          {}},
-        {"CR alone ends a line", QByteArray("A\rB\r\n"), {"A", "B"}},
-        {"LF not after CR stays in the line", QByteArray("A\nB\r\n"), {"A\nB"}},
-        {"empty lines", QByteArray("\r\n\r\nA\r\n"), {"", "", "A"}},
-        {"CR at the very end", QByteArray("A\r"), {"A"}},
+        {"CR alone ends a line", std::string("A\rB\r\n"), {"A", "B"}},
+        {"LF not after CR stays in the line", std::string("A\nB\r\n"), {"A\nB"}},
+        {"empty lines", std::string("\r\n\r\nA\r\n"), {"", "", "A"}},
+        {"CR at the very end", std::string("A\r"), {"A"}},
     };
     for (const Case& c : cases) {
         HitHistory history;
@@ -198,23 +109,15 @@ TEST(ParseHitHistory, ReadingRules) {
 
 class HistoryFile : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+    void SetUp() override { ASSERT_TRUE(dir_.IsValid()); }
 
-    QString Path() const { return dir_.filePath("KUGIDAMA.DAT"); }
+    std::filesystem::path Path() const { return dir_ / "KUGIDAMA.DAT"; }
 
-    void Write(const QByteArray& bytes) const {
-        QFile file(Path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
+    void Write(const std::string& bytes) const { testing::WriteBytes(Path(), bytes); }
 
-    QByteArray Read() const {
-        QFile file(Path());
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return file.readAll();
-    }
+    std::string Read() const { return testing::ReadBytes(Path()); }
 
-    QTemporaryDir dir_;
+    testing::TemporaryFolder dir_;
 };
 
 TEST_F(HistoryFile, MissingFileGivesAnEmptyList) {
@@ -230,24 +133,24 @@ TEST_F(HistoryFile, FileOfAnEarlierDayIsNotReadAndIsOverwritten) {
     LoadHitHistory(history, Path(), 0);
     EXPECT_EQ(history.count, 0);
     SaveHitHistory(history, Path());
-    EXPECT_EQ(Read(), QByteArray());
+    EXPECT_EQ(Read(), std::string());
 }
 
 TEST_F(HistoryFile, ReadsTheDaysLinesWithTheirBytesIntact) {
-    const QByteArray line =
+    const std::string line =
         "\x87\x40\x87\x40\x87\x40\x81\x40     1 \x81\x40\x81\x40\x81\x40  9:05:07";
     Write(line + "\r\n" + line);
     HitHistory history;
     LoadHitHistory(history, Path(), 3);
     ASSERT_EQ(history.count, 2);
-    EXPECT_EQ(history.lines[1], line.toStdString());
-    EXPECT_EQ(DecodeHitLine(history.lines[0]), QString::fromUtf8("①①①　     1 　　　  9:05:07"));
+    EXPECT_EQ(history.lines[0], line);
+    EXPECT_EQ(history.lines[1], line);
 }
 
 TEST_F(HistoryFile, LinesBeyondTheThousandthAreIgnored) {
-    QByteArray bytes;
+    std::string bytes;
     for (int i = 1; i <= 1001; ++i) {
-        bytes += QByteArray::number(i) + "\r\n";
+        bytes += std::to_string(i) + "\r\n";
     }
     Write(bytes);
     HitHistory history;
@@ -257,13 +160,13 @@ TEST_F(HistoryFile, LinesBeyondTheThousandthAreIgnored) {
 }
 
 TEST_F(HistoryFile, EmptyFileStaysEmpty) {
-    Write(QByteArray());
+    Write(std::string());
     HitHistory history;
     LoadHitHistory(history, Path(), 4);
     EXPECT_EQ(history.count, 0);
     SaveHitHistory(history, Path());
-    EXPECT_TRUE(QFile::exists(Path()));
-    EXPECT_EQ(Read(), QByteArray());
+    EXPECT_TRUE(std::filesystem::exists(Path()));
+    EXPECT_EQ(Read(), std::string());
 }
 
 TEST_F(HistoryFile, WritesEachLineWithCrLfAndNothingElse) {
@@ -272,7 +175,7 @@ TEST_F(HistoryFile, WritesEachLineWithCrLfAndNothingElse) {
     AddHitLine(history, "");
     AddHitLine(history, "\x87\x4B");
     SaveHitHistory(history, Path());
-    EXPECT_EQ(Read(), QByteArray("one\r\n\r\n\x87\x4B\r\n"));
+    EXPECT_EQ(Read(), std::string("one\r\n\r\n\x87\x4B\r\n"));
 
     HitHistory again;
     LoadHitHistory(again, Path(), 1);
@@ -280,11 +183,11 @@ TEST_F(HistoryFile, WritesEachLineWithCrLfAndNothingElse) {
 }
 
 TEST_F(HistoryFile, CreatesTheDataDirectoryOnAFirstRun) {
-    const QString path = dir_.filePath("new/KUGIDAMA.DAT");
+    const std::filesystem::path path = dir_ / "new" / "KUGIDAMA.DAT";
     HitHistory history;
     AddHitLine(history, "x");
     SaveHitHistory(history, path);
-    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(std::filesystem::exists(path));
 }
 
 // Something in the history file's place that the program never wrote is reported at once (a pipe
@@ -296,8 +199,8 @@ TEST_F(HistoryFile, WhatIsNoHistoryFileIsReportedAndLeftAlone) {
         if (!testing::OddFileShowsHere(c.kind)) {
             continue;  // permissions do not refuse root
         }
-        QTemporaryDir dir;
-        const QString path = dir.filePath("KUGIDAMA.DAT");
+        testing::TemporaryFolder dir;
+        const std::filesystem::path path = dir / "KUGIDAMA.DAT";
         ASSERT_TRUE(testing::PutOddFile(c.kind, path, "A\r\nB\r\n"));
         const std::string before = testing::Fingerprint(path);
 
@@ -309,9 +212,7 @@ TEST_F(HistoryFile, WhatIsNoHistoryFileIsReportedAndLeftAlone) {
         } catch (const ProgramError& error) {
             message = error.what();
         }
-        EXPECT_EQ(
-            message.find(QDir::toNativeSeparators(path).toStdString() + " を読み込めません: "), 0u)
-            << message;
+        EXPECT_EQ(message.find(PathText(path) + " を読み込めません: "), 0u) << message;
         EXPECT_EQ(history.count, 0);
 
         // The save may replace a regular file (the saver decides whether it should); anything
@@ -326,10 +227,7 @@ TEST_F(HistoryFile, WhatIsNoHistoryFileIsReportedAndLeftAlone) {
             } catch (const ProgramError& error) {
                 message = error.what();
             }
-            EXPECT_EQ(
-                message.find(QDir::toNativeSeparators(path).toStdString() + " に書き込めません: "),
-                0u)
-                << message;
+            EXPECT_EQ(message.find(PathText(path) + " に書き込めません: "), 0u) << message;
         }
         EXPECT_EQ(testing::Fingerprint(path), before);
         testing::AllowRemoval(path);
@@ -339,7 +237,10 @@ TEST_F(HistoryFile, WhatIsNoHistoryFileIsReportedAndLeftAlone) {
 // Under a file size limit the save fails and says so. Left to its default action, the limit's
 // signal would end the whole program at the first byte too many, before anything is reported.
 TEST_F(HistoryFile, FileSizeLimitFailsTheSaveInsteadOfEndingTheProgram) {
-    const QByteArray before = "kept\r\n";
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has neither a file size limit of a process nor its signal";
+#else
+    const std::string before = "kept\r\n";
     Write(before);
     HitHistory history;
     for (int i = 0; i < 200; ++i) {
@@ -366,12 +267,16 @@ TEST_F(HistoryFile, FileSizeLimitFailsTheSaveInsteadOfEndingTheProgram) {
     EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(Read(), before);
+#endif
 }
 
 // A write that runs out of room (here: the process's file-size limit, which holds even for root)
 // must leave the list of the earlier runs as it was, not a cut-off file.
 TEST_F(HistoryFile, FailedWriteKeepsThePreviousFile) {
-    const QByteArray before = "kept line one\r\nkept line two\r\n";
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file size limit of a process to run out of room with";
+#else
+    const std::string before = "kept line one\r\nkept line two\r\n";
     Write(before);
     HitHistory history;
     for (int i = 0; i < 200; ++i) {
@@ -397,6 +302,7 @@ TEST_F(HistoryFile, FailedWriteKeepsThePreviousFile) {
     EXPECT_NE(message.find("KUGIDAMA.DAT"), std::string::npos) << message;
     EXPECT_NE(message.find(std::strerror(EFBIG)), std::string::npos) << message;
     EXPECT_EQ(Read(), before);
+#endif
 }
 
 }  // namespace

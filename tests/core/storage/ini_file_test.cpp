@@ -1,26 +1,32 @@
 #include "core/storage/ini_file.h"
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#endif
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QLockFile>
-#include <QProcess>
-#include <QTemporaryDir>
-
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "core/os/exclusive_file_lock.h"
+#include "core/os/file_system.h"
 #include "core/records/program_error.h"
+#include "core/storage/data_files.h"
 #include "core/storage/settings_file.h"
+#include "tests/core/storage/ini_writer_rounds.h"
 #include "tests/odd_data_files.h"
+#include "tests/temporary_folder.h"
 
 namespace kugidama {
 namespace {
@@ -50,20 +56,17 @@ std::string Join(const std::vector<std::string>& lines) {
     return all;
 }
 
-std::string ReadBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return "<unreadable>";
-    }
-    const QByteArray bytes = file.readAll();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
+using testing::ReadBytes;
+using testing::WriteBytes;
 
-void WriteBytes(const QString& path, const std::string& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes.data(), static_cast<qint64>(bytes.size())),
-              static_cast<qint64>(bytes.size()));
+// The names in a folder, sorted.
+std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(PathText(entry.path().filename()));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // The foreign lines must still be in the file, each whole and in their order.
@@ -82,12 +85,12 @@ void ExpectForeignLinesKept(const std::string& file) {
 class IniFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        path_ = QDir(dir_.path()).filePath("KUGIDAMA.INI");
+        ASSERT_TRUE(dir_.IsValid());
+        path_ = dir_ / "KUGIDAMA.INI";
     }
 
     // Saves and expects the refusal message: the required text, then where and why.
-    void ExpectSaveRefused(const QString& path) {
+    void ExpectSaveRefused(const std::filesystem::path& path) {
         Settings settings;
         DefaultSettings(settings);
         try {
@@ -100,16 +103,15 @@ class IniFileTest : public ::testing::Test {
 
     // "<required text> (<path>: <reason>)" with a reason that is not empty.
     static void ExpectMessage(const std::string& message, const std::string& required,
-                              const QString& path) {
-        const std::string lead =
-            required + " (" + QDir::toNativeSeparators(path).toStdString() + ": ";
+                              const std::filesystem::path& path) {
+        const std::string lead = required + " (" + PathText(path) + ": ";
         EXPECT_EQ(message.substr(0, lead.size()), lead) << message;
         EXPECT_GT(message.size(), lead.size() + 1) << message;
         EXPECT_EQ(message.back(), ')') << message;
     }
 
-    QTemporaryDir dir_;
-    QString path_;
+    testing::TemporaryFolder dir_;
+    std::filesystem::path path_;
 };
 
 TEST_F(IniFileTest, RepeatedSavesKeepForeignLines) {
@@ -147,11 +149,11 @@ TEST_F(IniFileTest, LoadingNeverCreatesTheFile) {
     Settings defaults;
     DefaultSettings(defaults);
     EXPECT_EQ(settings, defaults);
-    EXPECT_FALSE(QFileInfo::exists(path_));
+    EXPECT_FALSE(std::filesystem::exists(path_));
 }
 
 TEST_F(IniFileTest, FirstSaveCreatesTheDataDirectory) {
-    const QString nested = QDir(dir_.path()).filePath("a/b/KUGIDAMA.INI");
+    const std::filesystem::path nested = dir_ / "a" / "b" / "KUGIDAMA.INI";
     Settings settings;
     DefaultSettings(settings);
     SaveSettings(settings, nested);
@@ -163,7 +165,7 @@ TEST_F(IniFileTest, FirstSaveCreatesTheDataDirectory) {
 // Something in the settings file's place that cannot be read is reported, never taken for "no
 // file" (its defaults would then be saved over the day's counters), and never replaced.
 TEST_F(IniFileTest, WhatCannotBeReadIsReportedAndNeverReplaced) {
-    const QByteArray content = "[KUGIDAMA-CONFIG]\r\ndigital=3\r\n[OTHER]\r\nkeep=me\r\n";
+    const std::string content = "[KUGIDAMA-CONFIG]\r\ndigital=3\r\n[OTHER]\r\nkeep=me\r\n";
     Settings defaults;
     DefaultSettings(defaults);
     for (const auto& c : testing::AllOddFiles()) {
@@ -171,8 +173,8 @@ TEST_F(IniFileTest, WhatCannotBeReadIsReportedAndNeverReplaced) {
         if (!testing::OddFileShowsHere(c.kind)) {
             continue;  // permissions do not refuse root
         }
-        QTemporaryDir dir;
-        const QString path = dir.filePath("KUGIDAMA.INI");
+        testing::TemporaryFolder dir;
+        const std::filesystem::path path = dir / "KUGIDAMA.INI";
         ASSERT_TRUE(testing::PutOddFile(c.kind, path, content));
         const std::string before = testing::Fingerprint(path);
 
@@ -197,10 +199,7 @@ TEST_F(IniFileTest, WhatCannotBeReadIsReportedAndNeverReplaced) {
 // A lock file its writer left behind (killed while it held the lock) holds no one's lock, and the
 // next save clears it away.
 TEST_F(IniFileTest, EmptyLockFileLeftBehindDoesNotRefuseTheSave) {
-    {
-        QFile lock(path_ + ".lock");
-        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-    }
+    WriteBytes(dir_ / "KUGIDAMA.INI.lock", "");
     Settings settings;
     DefaultSettings(settings);
     settings.allcount = 12;
@@ -208,13 +207,15 @@ TEST_F(IniFileTest, EmptyLockFileLeftBehindDoesNotRefuseTheSave) {
     Settings loaded;
     LoadOrDefaultSettings(loaded, path_);
     EXPECT_EQ(loaded.allcount, 12);
-    EXPECT_FALSE(QFileInfo::exists(path_ + ".lock"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "KUGIDAMA.INI.lock"));
+    EXPECT_EQ(NamesIn(dir_.Path()), std::vector<std::string>{"KUGIDAMA.INI"})
+        << "no temporary or lock file left behind";
 }
 
 // A lock that cannot be taken says why, in the system's words: the viewer has to know whether the
 // disk is full, the folder read-only or something stands in the lock file's place.
 TEST_F(IniFileTest, LockThatCannotBeTakenSaysWhy) {
-    ASSERT_TRUE(QDir(dir_.path()).mkdir("KUGIDAMA.INI.lock"));
+    ASSERT_TRUE(std::filesystem::create_directory(dir_ / "KUGIDAMA.INI.lock"));
     Settings settings;
     DefaultSettings(settings);
     try {
@@ -222,23 +223,31 @@ TEST_F(IniFileTest, LockThatCannotBeTakenSaysWhy) {
         ADD_FAILURE() << "save was not refused";
     } catch (const ProgramError& error) {
         ExpectMessage(error.what(), "KUGIDAMA.INI に書き込めません", path_);
-        EXPECT_NE(std::string(error.what()).find(std::strerror(EISDIR)), std::string::npos)
+#ifdef _WIN32
+        constexpr std::uint32_t kInTheWay = 5;  // ERROR_ACCESS_DENIED
+#else
+        constexpr std::uint32_t kInTheWay = EISDIR;
+#endif
+        EXPECT_NE(std::string(error.what()).find(platform::SystemErrorText(kInTheWay)),
+                  std::string::npos)
             << error.what();
     }
 }
 
 // A lock that a live process holds is still respected: the save waits for it, then gives up.
 TEST_F(IniFileTest, LockHeldByAnotherWriterRefusesTheSave) {
-    QLockFile held(path_ + ".lock");
-    ASSERT_TRUE(held.tryLock(0));
+    platform::ExclusiveFileLock::Refusal refusal;
+    const auto held = platform::ExclusiveFileLock::Acquire(dir_ / "KUGIDAMA.INI.lock",
+                                                           std::chrono::milliseconds(0), refusal);
+    ASSERT_TRUE(held) << refusal.reason;
     ExpectSaveRefused(path_);
-    EXPECT_FALSE(QFileInfo::exists(path_));
+    EXPECT_FALSE(std::filesystem::exists(path_));
 }
 
 TEST_F(IniFileTest, DataDirectoryBlockedByAFile) {
-    const QString blocker = QDir(dir_.path()).filePath("not-a-directory");
+    const std::filesystem::path blocker = dir_ / "not-a-directory";
     WriteBytes(blocker, "x");
-    const QString path = blocker + "/KUGIDAMA.INI";
+    const std::filesystem::path path = blocker / "KUGIDAMA.INI";
     Settings settings;
     LoadOrDefaultSettings(settings, path);
     EXPECT_EQ(settings.digital, 1);
@@ -249,6 +258,9 @@ TEST_F(IniFileTest, DataDirectoryBlockedByAFile) {
 // A write that runs out of room half-way (here: a file size limit, which refuses root as well)
 // must leave the old file whole, with none of the new keys in it.
 TEST_F(IniFileTest, RefusedWriteLeavesTheFileAsItWas) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file size limit of a process to run out of room with";
+#else
     std::string original = Join(kForeignLines);
     original += "[PADDING]\r\n" + std::string(4000, 'p') + "=1\r\n";
     WriteBytes(path_, original);
@@ -264,8 +276,9 @@ TEST_F(IniFileTest, RefusedWriteLeavesTheFileAsItWas) {
     signal(SIGXFSZ, oldHandler);
 
     EXPECT_EQ(ReadBytes(path_), original);
-    const QStringList left = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
-    EXPECT_EQ(left, QStringList{"KUGIDAMA.INI"}) << "no temporary or lock file left behind";
+    EXPECT_EQ(NamesIn(dir_.Path()), std::vector<std::string>{"KUGIDAMA.INI"})
+        << "no temporary or lock file left behind";
+#endif
 }
 
 TEST_F(IniFileTest, BinaryJunkIsReadAroundAndKept) {
@@ -286,24 +299,49 @@ TEST_F(IniFileTest, BinaryJunkIsReadAroundAndKept) {
 }
 
 // Two processes (think: a saver closing while the settings dialog applies) save over and over at
-// the same time. Each also keeps a key of its own; none of either's writes may be lost.
+// the same time. Each also keeps a key of its own; none of either's writes may be lost. (On
+// Windows two threads stand in for the processes: the lock is an open shared with nobody, which
+// keeps out another handle of the same process just as one of another process.)
 TEST_F(IniFileTest, TwoProcessesSavingAtOnceLoseNothing) {
     WriteBytes(path_, Join(kForeignLines));
     constexpr int kRounds = 60;
 
-    std::vector<std::unique_ptr<QProcess>> writers;
+#ifdef _WIN32
+    std::vector<std::string> failures(2);
+    std::vector<std::thread> writers;
+    for (int i = 0; i < 2; ++i) {
+        writers.emplace_back([this, i, &failures] {
+            try {
+                testing::WriteIniRounds(path_, i == 0 ? "A" : "B", kRounds);
+            } catch (const ProgramError& error) {
+                failures[static_cast<std::size_t>(i)] = error.what();
+            }
+        });
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+    EXPECT_EQ(failures, std::vector<std::string>(2));
+#else
+    std::vector<pid_t> writers;
     for (const char* id : {"A", "B"}) {
-        auto process = std::make_unique<QProcess>();
-        process->setProcessChannelMode(QProcess::ForwardedChannels);
-        process->start(QStringLiteral(INI_WRITER_HELPER),
-                       {path_, QString::fromLatin1(id), QString::number(kRounds)});
-        writers.push_back(std::move(process));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const std::string rounds = std::to_string(kRounds);
+            ::execl(INI_WRITER_HELPER, INI_WRITER_HELPER, path_.c_str(), id, rounds.c_str(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        writers.push_back(child);
     }
-    for (auto& process : writers) {
-        ASSERT_TRUE(process->waitForFinished(120000));
-        EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(process->exitCode(), 0);
+    for (const pid_t writer : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
     }
+#endif
 
     const std::string file = ReadBytes(path_);
     ExpectForeignLinesKept(file);

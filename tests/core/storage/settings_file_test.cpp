@@ -2,15 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <functional>
 #include <string>
 
 #include "core/records/day_counters.h"
 #include "core/storage/ini_file.h"
+#include "tests/temporary_folder.h"
 
 namespace kugidama {
 namespace {
@@ -189,14 +186,11 @@ TEST(LoadOrDefaultSettings, AppliesTheNumberRules) {
          }},
     };
 
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = QDir(dir.path()).filePath("KUGIDAMA.INI");
+    testing::TemporaryFolder dir;
+    ASSERT_TRUE(dir.IsValid());
+    const std::filesystem::path path = dir / "KUGIDAMA.INI";
     for (const auto& c : cases) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(c.file.data(), static_cast<qint64>(c.file.size()));
-        file.close();
+        testing::WriteBytes(path, std::string(c.file));
 
         Settings expected = Unusual();
         c.expect(expected);

@@ -23,6 +23,7 @@
 #include "core/storage/settings_file.h"
 #include "qt/display/info_panel.h"
 #include "qt/platform/cursor_count.h"
+#include "qt/saver/hit_line_text.h"
 #include "qt/saver/hit_list_panel.h"
 #include "qt/shell/locale_date_form.h"
 #include "tests/odd_data_files.h"
@@ -74,7 +75,9 @@ class SaverRun : public ::testing::Test {
         file.write(bytes);
     }
 
-    QByteArray ReadFile(const QString& path) {
+    // A QString or a std::filesystem::path, as QFile takes either.
+    template <typename Path>
+    QByteArray ReadFile(const Path& path) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
@@ -331,7 +334,7 @@ TEST_F(SaverRun, UnreadableSettingsFileLeavesTheHistoryAlone) {
         StoreSettings();
         QByteArray ini = ReadFile(IniPath());
         ASSERT_TRUE(QFile::remove(IniPath()));
-        ASSERT_TRUE(testing::PutOddFile(c.kind, IniPath(), ini));
+        ASSERT_TRUE(testing::PutOddFile(c.kind, IniPath(), ini.toStdString()));
         const std::string iniBefore = testing::Fingerprint(IniPath());
         StoreHistory(history);
 
@@ -365,7 +368,7 @@ TEST_F(SaverRun, UnreadableHistoryIsReportedAndNeverReplaced) {
         stored_.speck = 7;  // a big hit on every spin
         stored_.allcount = 30;
         StoreSettings();
-        ASSERT_TRUE(testing::PutOddFile(c.kind, HistoryPath(), QByteArray(kLineA) + "\r\n"));
+        ASSERT_TRUE(testing::PutOddFile(c.kind, HistoryPath(), std::string(kLineA) + "\r\n"));
         const std::string before = testing::Fingerprint(HistoryPath());
 
         TSSaver& saver = Start();

@@ -207,7 +207,7 @@ TEST_F(WavePlayerTest, WhatIsNoSoundFileIsRefusedWithAReason) {
         SCOPED_TRACE(reason);
         QTemporaryDir dir;
         const QString path = dir.filePath("KUGIDAMA_FEVER.WAV");
-        ASSERT_TRUE(testing::PutOddFile(kind, path, "RIFF"));
+        ASSERT_TRUE(testing::PutOddFile(kind, path.toStdString(), "RIFF"));
         WaveSoundPlayer player;
         try {
             player.Open(path);

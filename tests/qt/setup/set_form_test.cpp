@@ -36,6 +36,7 @@
 #include "core/records/settings_record.h"
 #include "core/storage/data_files.h"
 #include "core/storage/settings_file.h"
+#include "qt/platform/filesystem_path.h"
 #include "qt/saver/sound_module_place.h"
 
 namespace kugidama {
@@ -112,13 +113,13 @@ class SetFormTest : public ::testing::Test {
             file.write("RIFF");
         };
         if (files == Files::ReachOnly || files == Files::Both) {
-            touch(ReachSoundPath());
+            touch(platform::QStringFromPath(ReachSoundPath()));
         }
         if (files == Files::FeverOnly || files == Files::Both) {
-            touch(FeverSoundPath());
+            touch(platform::QStringFromPath(FeverSoundPath()));
         }
         if (files == Files::ReachIsDirectory) {
-            ASSERT_TRUE(QDir().mkdir(ReachSoundPath()));
+            ASSERT_TRUE(QDir().mkdir(platform::QStringFromPath(ReachSoundPath())));
         }
     }
 
@@ -216,7 +217,7 @@ class SetFormTest : public ::testing::Test {
         EXPECT_TRUE(shown.isEmpty()) << "the key showed: " << shown.toStdString();
     }
 
-    bool IniWritten() const { return QFileInfo::exists(IniPath()); }
+    bool IniWritten() const { return QFileInfo::exists(platform::QStringFromPath(IniPath())); }
 
     Settings Stored() const {
         Settings stored;
@@ -648,8 +649,8 @@ TEST_F(SetFormTest, ARefusedSaveShowsTheErrorAndTheDialogStaysOpen) {
 
         const QString shown = ErrorBoxDuring([&] { ClickRaw(button); });
         // The required text, then where and why.
-        EXPECT_TRUE(
-            shown.startsWith(kIniRefused + " (" + QDir::toNativeSeparators(IniPath()) + ": "))
+        EXPECT_TRUE(shown.startsWith(kIniRefused + " (" +
+                                     QString::fromStdString(PathText(IniPath())) + ": "))
             << shown.toStdString();
         EXPECT_TRUE(form_->isVisible());
         // The edits are in memory all the same.

@@ -1,0 +1,76 @@
+// The few file calls the core makes of the operating system. One implementation per system:
+// core/os/posix/file_system.cpp and core/os/win32/file_system.cpp; the build picks one. Nothing
+// here knows what the files mean: the storage (core/storage/) words the refusals for the viewer.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kugidama::platform {
+
+// What reading a file whole found.
+struct WholeFileRead {
+    enum class Outcome {
+        kMissing,  // nothing of that name: a link that leads nowhere, a missing folder on the way
+        kRead,     // `bytes` holds the whole file
+        kNotRegular,  // a folder, a device, a pipe: nothing to read as a file
+        kTooLarge,    // more than the ceiling
+        kFailed,      // the system refused: `reason` holds its words
+    };
+    Outcome outcome = Outcome::kMissing;
+    std::string bytes;
+    std::string reason;
+};
+
+// Called by the storage for each of the day's files. Reads the regular file at `path` (links are
+// followed) when it holds at most `ceiling` bytes; a pipe or a device is never opened for reading,
+// so neither can hold the read for ever. The file may grow while it is read; it is read up to one
+// byte past the ceiling and no further.
+WholeFileRead ReadWholeFile(const std::filesystem::path& path, std::int64_t ceiling);
+
+// What replacing a file did.
+struct FileReplacement {
+    enum class Outcome {
+        kReplaced,
+        kNotRegular,  // the name leads to a folder, a device or a pipe, which is left alone
+        kFailed,      // the system refused: `reason` holds its words; the old file stands
+    };
+    Outcome outcome = Outcome::kReplaced;
+    std::string reason;
+};
+
+// Called by the storage for every save. Replaces the file at `path` with `bytes` in one step, or
+// creates it, making its folder first when that is missing: the bytes go to a new file beside it,
+// are flushed to the disk, and the new file is renamed over the name. A reader sees the old file
+// or the new one, never half of one, and a write that runs out of room leaves the old file whole.
+// A name that is a link is followed: the file it leads to is replaced, the link stays.
+FileReplacement ReplaceWholeFile(const std::filesystem::path& path, std::string_view bytes);
+
+// One version of a file, told apart without reading it. Every save replaces the file by renaming a
+// new one over it, so a save by anyone gives the name a new identity, even with the same bytes.
+struct FileStamp {
+    bool exists = false;
+    std::int64_t size = 0;
+    std::int64_t modifiedNanoseconds = 0;  // since the system's own epoch
+    // The file's identity: device and inode on POSIX, volume serial and file index on Windows.
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// Called at a saver run's start and close: the stamp of what `path` names now (links are
+// followed); a default stamp when nothing is there.
+FileStamp StampOf(const std::filesystem::path& path);
+
+// A path as the viewer reads it in a message: UTF-8 text, with the system's own separators
+// (backslashes on Windows).
+std::string PathText(const std::filesystem::path& path);
+
+// The system's words for an error number: an errno value on POSIX, a GetLastError() code on
+// Windows. UTF-8, without a line end.
+std::string SystemErrorText(std::uint32_t code);
+
+}  // namespace kugidama::platform

@@ -1,0 +1,275 @@
+#include "core/os/file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <system_error>
+
+namespace kugidama::platform {
+
+namespace {
+
+constexpr std::size_t kChunkSize = 64 * 1024;
+
+// The words a refused open, read or rename has always been shown in: the four commonest errors
+// read the same in every language setting, the rest in the system's words.
+std::string FileErrorText(int error) {
+    switch (error) {
+        case EACCES:
+            return "Permission denied";
+        case EMFILE:
+            return "Too many open files";
+        case ENOENT:
+            return "No such file or directory";
+        case ENOSPC:
+            return "No space left on device";
+        default:
+            return SystemErrorText(static_cast<std::uint32_t>(error));
+    }
+}
+
+// Whether a failed stat means that nothing is there: the name, or a folder on its way, is missing,
+// or a file stands where a folder should.
+bool MeansMissing(int error) {
+    return error == ENOENT || error == ENOTDIR;
+}
+
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    // Closes now; the close's own error counts (a network file system reports a failed write
+    // there).
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+  private:
+    int fd_;
+};
+
+// Writes all bytes; false with errno set when the system takes fewer.
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            if (written == 0) {
+                errno = EIO;
+            }
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// The file a name leads to: links are followed (up to a depth where a loop shows), so a save
+// replaces the file and keeps the link.
+std::filesystem::path LinkTarget(const std::filesystem::path& path) {
+    std::filesystem::path walk = path;
+    std::error_code error;
+    for (int depth = 0; depth < 128; ++depth) {
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(walk, error))) {
+            return walk;
+        }
+        const std::filesystem::path link = std::filesystem::read_symlink(walk, error);
+        if (error) {
+            return walk;
+        }
+        walk = link.is_absolute() ? link : walk.parent_path() / link;
+    }
+    return path;
+}
+
+// A new file beside `target`, named "<name>.XXXXXX", made with the rights a new file gets.
+int CreateBeside(const std::filesystem::path& target, std::string& name) {
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device seed;
+    std::minstd_rand pick(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = target.native() + ".";
+        for (int i = 0; i < 6; ++i) {
+            name += kLetters[pick() % (sizeof kLetters - 1)];
+        }
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+FileReplacement Failed(std::string reason) {
+    return {FileReplacement::Outcome::kFailed, std::move(reason)};
+}
+
+}  // namespace
+
+WholeFileRead ReadWholeFile(const std::filesystem::path& path, std::int64_t ceiling) {
+    WholeFileRead result;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (!MeansMissing(errno)) {
+            result.outcome = WholeFileRead::Outcome::kFailed;
+            result.reason = FileErrorText(errno);
+        }
+        return result;
+    }
+    // A directory, a device or a pipe is no file of ours: a pipe would hold the open for ever and a
+    // device such as /dev/zero never ends.
+    if (!S_ISREG(info.st_mode)) {
+        result.outcome = WholeFileRead::Outcome::kNotRegular;
+        return result;
+    }
+    if (info.st_size > ceiling) {
+        result.outcome = WholeFileRead::Outcome::kTooLarge;
+        return result;
+    }
+    // Without blocking: something else may have taken the name since the look above.
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        result.outcome = WholeFileRead::Outcome::kFailed;
+        result.reason = FileErrorText(errno);
+        return result;
+    }
+    Descriptor file(fd);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        result.outcome = WholeFileRead::Outcome::kNotRegular;
+        return result;
+    }
+    // In chunks up to one byte past the ceiling: the file may have grown since its size was taken.
+    std::string bytes;
+    char chunk[kChunkSize];
+    for (;;) {
+        const auto room =
+            static_cast<std::size_t>(ceiling + 1 - static_cast<std::int64_t>(bytes.size()));
+        const ssize_t got = ::read(fd, chunk, std::min(kChunkSize, room));
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            result.outcome = WholeFileRead::Outcome::kFailed;
+            result.reason = FileErrorText(errno);
+            return result;
+        }
+        if (got == 0) {
+            break;
+        }
+        bytes.append(chunk, static_cast<std::size_t>(got));
+        if (static_cast<std::int64_t>(bytes.size()) > ceiling) {
+            result.outcome = WholeFileRead::Outcome::kTooLarge;
+            return result;
+        }
+    }
+    result.outcome = WholeFileRead::Outcome::kRead;
+    result.bytes = std::move(bytes);
+    return result;
+}
+
+FileReplacement ReplaceWholeFile(const std::filesystem::path& path, std::string_view bytes) {
+    // Replacing goes by renaming a new file over the old name; a device or a pipe there (or where
+    // a link there leads) would be swapped for a plain file.
+    struct stat existing {};
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode)) {
+        return {FileReplacement::Outcome::kNotRegular, {}};
+    }
+    // A file the user made read-only stays as it is, even where the folder would allow the rename.
+    if (exists && ::access(path.c_str(), W_OK) != 0) {
+        return Failed("Existing file " + PathText(path) + " is not writable");
+    }
+    // The data folder may not exist yet on a first run; when it cannot be made, making the new
+    // file says why.
+    std::error_code ignored;
+    const std::filesystem::path folder = std::filesystem::absolute(path, ignored).parent_path();
+    if (!folder.empty()) {
+        std::filesystem::create_directories(folder, ignored);
+    }
+
+    const std::filesystem::path target = LinkTarget(path);
+    std::string temporary;
+    const int fd = CreateBeside(target, temporary);
+    if (fd < 0) {
+        return Failed(FileErrorText(errno));
+    }
+    Descriptor file(fd);
+    const auto fail = [&temporary](std::string reason) {
+        ::unlink(temporary.c_str());
+        return Failed(std::move(reason));
+    };
+    // The new file keeps the old one's rights. A file system without them (FAT) refuses, and the
+    // file then has the rights that folder gives every file, which is no reason to refuse the save.
+    if (exists) {
+        static_cast<void>(::fchmod(fd, existing.st_mode & 0777));
+    }
+    if (!WriteAll(fd, bytes.data(), bytes.size())) {
+        return fail(SystemErrorText(static_cast<std::uint32_t>(errno)));
+    }
+    // Every byte on the disk before the name moves: a crash right after the rename must not leave
+    // an empty file under it. A file system that cannot sync (EINVAL) has nothing to wait for.
+    if (::fsync(fd) != 0 && errno != EINVAL) {
+        return fail(SystemErrorText(static_cast<std::uint32_t>(errno)));
+    }
+    if (!file.Close()) {
+        return fail(SystemErrorText(static_cast<std::uint32_t>(errno)));
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        return fail(FileErrorText(errno));
+    }
+    // The rename itself on the disk, as far as the folder lets itself be synced.
+    const int folderFd = ::open(target.parent_path().empty() ? "." : target.parent_path().c_str(),
+                                O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+    return {};
+}
+
+FileStamp StampOf(const std::filesystem::path& path) {
+    FileStamp stamp;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return stamp;
+    }
+    stamp.exists = true;
+    stamp.size = static_cast<std::int64_t>(info.st_size);
+    stamp.modifiedNanoseconds =
+        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    stamp.volume = static_cast<std::uint64_t>(info.st_dev);
+    stamp.index = static_cast<std::uint64_t>(info.st_ino);
+    return stamp;
+}
+
+std::string PathText(const std::filesystem::path& path) {
+    return path.native();
+}
+
+std::string SystemErrorText(std::uint32_t code) {
+    return std::strerror(static_cast<int>(code));
+}
+
+}  // namespace kugidama::platform

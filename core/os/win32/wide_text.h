@@ -1,0 +1,10 @@
+// UTF-16 text of the Win32 calls to the UTF-8 text the rest of the program speaks.
+#pragma once
+
+#include <string>
+
+namespace kugidama::platform {
+
+std::string Utf8FromWide(const std::wstring& text);
+
+}  // namespace kugidama::platform
