@@ -6,7 +6,9 @@
 #include <objbase.h>
 
 #include <memory>
+#include <string>
 
+#include "core/os/data_directory.h"
 #include "core/records/process_records.h"
 #include "core/records/program_error.h"
 #include "windows/platform/error_box.h"
@@ -100,6 +102,15 @@ int Run(HINSTANCE instance) {
         ReportingErrors(nullptr, [&] {
             application = std::make_unique<ApplicationWindow>(instance, ProgramTitle());
             applicationHandle = application->Handle();
+            // The saver and the dialog both read and write the data folder; one that cannot be
+            // used at all is said once, before either window opens.
+            if (mode != RunMode::rmPassword) {
+                if (const std::string problem = platform::DataDirectoryProblem();
+                    !problem.empty()) {
+                    ShowErrorBox(nullptr, problem);
+                    return;
+                }
+            }
             status = RunEntrySequence(instance, *application);
             application->Hide();
         });
