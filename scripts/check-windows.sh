@@ -8,8 +8,9 @@
 #   /a        the password box with its message and the program title; ends on OK
 #   /c        the settings dialog: its size, each page compared with a reference picture
 #             (tests/windows/), ｷｬﾝｾﾙ ends it without writing the settings file
-#   (nothing) the settings dialog again: Esc does nothing, Alt+A saves and stays open, Enter
-#             presses ＯＫ, which saves and ends
+#   (nothing) the settings dialog again, with a reach sound file in the data folder: the sound
+#             option is offered, Esc does nothing, Alt+A saves and stays open, Enter presses ＯＫ,
+#             which saves and ends
 #   /s        a black window over the whole screen; ends on a key
 # Usage: scripts/check-windows.sh [--new-references]
 #   --new-references  writes the screenshots as the new reference pictures (look at them first)
@@ -310,6 +311,8 @@ else
 fi
 
 echo "== no argument: the settings dialog, saved with 更新(A) and ＯＫ (at ${SECONDS} s)"
+# With a reach sound in the data folder, the sound option is offered.
+: >"$work/data/KUGIDAMA_REACH.WAV"
 start_session
 window=$(wait_for_window "$dialog_title")
 settings_file=$work/data/KUGIDAMA.INI
@@ -317,6 +320,12 @@ if [ -z "$window" ]; then
     fail "no argument: no settings dialog appeared"
     session_output
 else
+    xdotool key Left Left
+    if matches_reference "$window" settings-page-2-reach-sound.png; then
+        pass "no argument: a reach sound file in the data folder offers the sound option"
+    else
+        fail "no argument: the sound option does not follow the sound file in the data folder"
+    fi
     # Esc is answered by no button; Alt+A presses 更新(A), which saves and leaves the dialog open.
     # The keys are handled in order, so once the file is there, Esc has had its turn.
     xdotool key Escape
@@ -345,6 +354,7 @@ else
         pass "no argument: ＯＫ saves the settings and ends the program"
     fi
 fi
+rm -f "$work/data/KUGIDAMA_REACH.WAV"
 
 echo "== /s: the saver's black window (at ${SECONDS} s)"
 start_session /s
