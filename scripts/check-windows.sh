@@ -7,7 +7,8 @@
 #   /p 1234   ends at once, successfully, and no window appears
 #   /a        the password box with its message and the program title; ends on OK
 #   /c        the settings dialog: its size, each page compared with a reference picture
-#             (tests/windows/), ｷｬﾝｾﾙ ends it without writing the settings file
+#             (tests/windows/), type X after a double click on the icon, the error box when no
+#             exit method is chosen, ｷｬﾝｾﾙ ends it without writing the settings file
 #   (nothing) the settings dialog again, with a reach sound file in the data folder: the sound
 #             option is offered, Esc does nothing, Alt+A saves and stays open, Enter presses ＯＫ,
 #             which saves and ends
@@ -295,6 +296,32 @@ else
         pass "/c: a double click on the icon uncovers type X"
     else
         fail "/c: type X did not turn up after a double click on the icon"
+    fi
+    # All four exit methods off (check boxes at 40,36 .. 40,108 on the exit-method page), then
+    # ＯＫ from the version page: the error box, and once it is dismissed the exit-method page.
+    xdotool key Right Right
+    for box_top in 36 60 84 108; do
+        xdotool mousemove $((client_x + 9 + 40 + 8)) $((client_y + 33 + box_top + 10)) click 1
+    done
+    # The version page's tab, at the right end of the row of tabs.
+    xdotool mousemove $((client_x + 300)) $((client_y + 20)) click 1
+    xdotool mousemove 0 0
+    xdotool key Return
+    box=$(wait_for_window kugidama)
+    if [ -z "$box" ]; then
+        fail "/c: no error box when no exit method is chosen"
+    else
+        if matches_reference "$box" no-exit-method-box.png; then
+            pass "/c: ＯＫ without an exit method shows the error box"
+        else
+            fail "/c: the error box does not look like its reference picture"
+        fi
+        xdotool key Return
+        if matches_reference "$window" settings-page-3-no-exit-method.png; then
+            pass "/c: after the error box the exit-method page comes up"
+        else
+            fail "/c: the exit-method page did not come up after the error box"
+        fi
     fi
     # ｷｬﾝｾﾙ, 69 x 25 at 200,316.
     xdotool mousemove $((client_x + 200 + 34)) $((client_y + 316 + 12)) click 1
