@@ -14,6 +14,10 @@ start_test_sound
 jobs=${KUGIDAMA_JOBS:-$(nproc)}
 failed=()
 
+# The core includes no Qt, no front end and no system header outside its OS folder.
+echo "== layering"
+scripts/check-layering.sh || failed+=("layering")
+
 # Both builds treat warnings as errors, so a new warning fails the run where it is made.
 echo "== plain build"
 scripts/build.sh build -DKUGIDAMA_WERROR=ON
