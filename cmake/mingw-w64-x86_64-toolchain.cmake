@@ -1,6 +1,7 @@
 # Cross-compiles for 64-bit Windows with Debian's mingw-w64 (package g++-mingw-w64-x86-64-posix).
 # The posix flavour of the compiler is the one whose standard library has std::thread.
-# Use with -DKUGIDAMA_CORE_ONLY=ON: there is no Qt for this target here.
+# With -DKUGIDAMA_CORE_ONLY=ON: the core and its tests; without: the Windows program
+# (build-windows/kugidama.scr, see scripts/build-windows.sh). There is no Qt for this target.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 

@@ -2,7 +2,7 @@
 # Checks what may include what, from the include lines of the sources:
 #   core/     the program's rules: the standard library and the core's own headers only; the
 #             operating system's headers only in core/os/, and no Qt anywhere in it;
-#   anywhere  windows.h, X11 and xcb headers only in core/os/ and in the front ends (qt/, win/),
+#   anywhere  windows.h, X11 and xcb headers only in core/os/ and in the front ends (qt/, windows/),
 #             their tests and the X11 benchmark floor.
 # Prints each line that breaks a rule and fails when there is one.
 set -euo pipefail
@@ -23,7 +23,7 @@ while IFS= read -r file; do
     while IFS= read -r line; do
         header=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^>"]+)[>"].*/\1/' <<<"$line")
         case "$header" in
-            Q* | qt/* | art/* | tools/* | win/* | ui_*)
+            Q* | qt/* | art/* | tools/* | windows/* | ui_*)
                 report "$file" "includes $header (the core is free of front ends and Qt)" ;;
         esac
         if [[ "$file" != core/os/* ]]; then
@@ -39,7 +39,7 @@ done < <(sources core)
 # Window-system and Windows headers outside the core's OS folder and the front ends.
 while IFS= read -r file; do
     case "$file" in
-        core/os/* | qt/* | win/* | tests/qt/* | tests/win/* | bench/saver/x11_tick_floor.cpp) continue ;;
+        core/os/* | qt/* | windows/* | tests/qt/* | tests/windows/* | bench/saver/x11_tick_floor.cpp) continue ;;
     esac
     while IFS= read -r line; do
         report "$file" "${line#*:} (windows.h, X11 and xcb belong in core/os/ and the front ends)"

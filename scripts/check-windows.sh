@@ -1,0 +1,413 @@
+#!/usr/bin/env bash
+# Checks the Windows program under wine on a virtual display of its own: builds it
+# (scripts/build-windows.sh), prepares a fresh wine prefix (the Japanese fonts standing in for the
+# Windows ones, no window manager needed), runs the front end's tests (windows_shell_tests.exe:
+# the switch table, the preview parent, the program title), then runs one session per run mode
+# and watches it from outside as a viewer would:
+#   /p 1234   ends at once, successfully, and no window appears
+#   /a        the password box with its message and the program title; ends on OK
+#   /c        the settings dialog: its size, each page compared with a reference picture
+#             (tests/windows/), type X after a double click on the icon, the error box when no
+#             exit method is chosen, ｷｬﾝｾﾙ ends it without writing the settings file
+#   (nothing) the settings dialog again, with a reach sound file in the data folder: the sound
+#             option is offered, Esc does nothing, Alt+A saves and stays open, Enter presses ＯＫ,
+#             which saves and ends
+#   /s        a black window over the whole screen; ends on a key
+# Usage: scripts/check-windows.sh [--new-references]
+#   --new-references  writes the screenshots as the new reference pictures (look at them first)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+new_references=false
+if [ "${1:-}" = --new-references ]; then
+    new_references=true
+fi
+
+scripts/build-windows.sh
+scripts/install-packages.sh wine wine64 xvfb xdotool imagemagick x11-utils fonts-ipafont-gothic
+
+program=$PWD/build-windows/kugidama.scr
+references=$PWD/tests/windows
+failures=$PWD/build-windows/check-windows-failures
+rm -rf "$failures"
+
+# shellcheck source=scripts/test-services.sh
+source scripts/test-services.sh
+start_test_display
+
+work=$(mktemp -d)
+export WINEPREFIX="$work/wine-prefix"
+export WINEDEBUG=-all
+# No Mono or Gecko: the program needs neither, and fetching them would ask on a dialog. No menu
+# entries for the prefix's programs either.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# The data folder, as Windows programs see it.
+mkdir -p "$work/data"
+cleanup() {
+    # The wine server outlives the last program by a few seconds; end it (and whatever of ours
+    # still runs in the prefix) before the prefix goes.
+    wineserver -k >/dev/null 2>&1 || true
+    rm -rf "$work"
+    stop_test_services
+}
+trap cleanup EXIT
+
+# Wine's launcher asks for its 32-bit half on every start; that is no news about the program.
+wine_output() {
+    grep -v -e 'wine32 is missing' -e 'multiarch needs to be enabled' \
+        -e 'dpkg --add-architecture' -e 'apt-get install wine32' "$@" || true
+}
+
+echo "== preparing a wine prefix (at ${SECONDS} s)"
+if ! wine wineboot --init >"$work/wineboot.log" 2>&1; then
+    wine_output "$work/wineboot.log" >&2
+    echo "error: wine could not prepare its prefix" >&2
+    exit 1
+fi
+# Debian's IPA Gothic for the Windows Japanese faces (else the texts are empty boxes), and
+# windows placed by the program itself: without a window manager, wine would wait for one.
+for face in "MS UI Gothic" "MS Gothic" "ＭＳ ゴシック"; do
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d IPAGothic /f \
+        >>"$work/wineboot.log" 2>&1
+done
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$work/wineboot.log" 2>&1
+KUGIDAMA_DIR=$(winepath -w "$work/data" 2>/dev/null)
+export KUGIDAMA_DIR
+# A pointer over a control lights it up; it waits in a corner, away from every window.
+xdotool mousemove 0 0
+
+passed=0
+failed=0
+pass() {
+    echo "passed: $*"
+    passed=$((passed + 1))
+}
+fail() {
+    echo "FAIL: $*"
+    failed=$((failed + 1))
+}
+
+# Generous bounds: the machine may be busy, and wine starts slowly.
+readonly window_seconds=60
+readonly exit_seconds=30
+
+# Starts the program in the background with the given arguments; its pid is in $session.
+start_session() {
+    wine "$program" "$@" >"$work/session.log" 2>&1 &
+    session=$!
+}
+
+# Waits until a shown window's title is exactly $1 and prints its id; nothing after the bound.
+wait_for_window() {
+    local pattern
+    pattern="^$(printf '%s' "$1" | sed 's/[]\/$*.^[()|+?{}]/\\&/g')\$"
+    timeout "$window_seconds" xdotool search --sync --onlyvisible --name "$pattern" 2>/dev/null |
+        head -n 1 || true
+}
+
+# Waits for the session to end and sets $status to its exit status; 124 when it did not end.
+wait_for_exit() {
+    local tenths=$((exit_seconds * 10))
+    while kill -0 "$session" 2>/dev/null && [ "$tenths" -gt 0 ]; do
+        sleep 0.1
+        tenths=$((tenths - 1))
+    done
+    if kill -0 "$session" 2>/dev/null; then
+        kill "$session" 2>/dev/null || true
+        wineserver -k >/dev/null 2>&1 || true
+        wait "$session" 2>/dev/null || true
+        status=124
+        return
+    fi
+    status=0
+    wait "$session" || status=$?
+}
+
+# Shows what the session said, when it ended otherwise than expected.
+session_output() {
+    wine_output "$work/session.log" | sed 's/^/    /'
+}
+
+# Waits until window $1 looks like the reference picture $2 (a few pixels of slack for the
+# font's edges), or the bound passes; keeps the last look under $failures when it never does.
+matches_reference() {
+    local window=$1 name=$2 shot="$work/$2" differing=""
+    local tries=$((window_seconds * 2))
+    while [ "$tries" -gt 0 ]; do
+        import -window "$window" "$shot" 2>/dev/null || true
+        if $new_references; then
+            sleep 1
+            import -window "$window" "$shot"
+            cp "$shot" "$references/$name"
+            echo "new reference picture: tests/windows/$name"
+            return 0
+        fi
+        if [ -f "$shot" ]; then
+            # compare reports the count on stderr and fails whenever the pictures differ at all.
+            differing=$(compare -metric AE -fuzz 3% "$shot" "$references/$name" null: 2>&1 || true)
+            if [[ $differing =~ ^[0-9]+$ ]] && [ "$differing" -le 40 ]; then
+                return 0
+            fi
+        fi
+        sleep 0.5
+        tries=$((tries - 1))
+    done
+    mkdir -p "$failures"
+    cp "$shot" "$failures/$name" 2>/dev/null || true
+    echo "    $name: $differing pixels differ from tests/windows/$name;" \
+        "the screenshot is in ${failures#"$PWD"/}/$name"
+    return 1
+}
+
+window_size() {
+    xdotool getwindowgeometry "$1" | sed -n 's/^ *Geometry: //p'
+}
+
+echo "== the front end's tests (at ${SECONDS} s)"
+if wine build-windows/windows_shell_tests.exe >"$work/tests.log" 2>&1 &&
+    grep -q '^\[  PASSED  \]' "$work/tests.log"; then
+    pass "windows_shell_tests.exe: $(grep '^\[  PASSED  \]' "$work/tests.log")"
+else
+    wine_output "$work/tests.log"
+    fail "windows_shell_tests.exe"
+fi
+
+echo "== /p 1234: ends at once, no window (at ${SECONDS} s)"
+# Every top-level window that is mapped shows up in the root's substructure events (written line
+# by line, so each is in the log as it happens). A window of our own (a second xev) marks a point
+# in the event stream: once its map is in the log, so is every map before it.
+stdbuf -oL xev -root -event substructure >"$work/xev.log" 2>&1 &
+listener=$!
+maps() {
+    grep -c MapNotify "$work/xev.log" || true
+}
+# Maps a marker window and waits until the log holds more than $1 maps; false after the bound.
+# With "retry", maps a new marker each second, for the start, when the listener may not yet be
+# listening and a marker's map may be lost; later exactly one marker is mapped, so the count
+# after it is the count before plus the program's maps plus one.
+mark_events() {
+    local before=$1 retry=${2:-}
+    local tries=$((window_seconds * 10)) marker=""
+    while [ "$tries" -gt 0 ]; do
+        if [ -z "$marker" ] || { [ -n "$retry" ] && [ $((tries % 10)) -eq 0 ]; }; then
+            [ -n "$marker" ] && { kill "$marker" 2>/dev/null || true; }
+            xev -geometry 1x1+0+0 >/dev/null 2>&1 &
+            marker=$!
+        fi
+        [ "$(maps)" -gt "$before" ] && break
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    kill "$marker" 2>/dev/null || true
+    wait "$marker" 2>/dev/null || true
+    [ "$(maps)" -gt "$before" ]
+}
+if ! mark_events 0 retry; then
+    fail "/p: the listener for windows (xev) saw nothing"
+else
+    for arguments in "/p 1234" "-L 1234"; do
+        maps_before=$(maps)
+        read -r -a words <<<"$arguments"
+        start_session "${words[@]}"
+        wait_for_exit
+        mark_events "$maps_before" || true
+        # The marker's own map is the one expected.
+        appeared=$(($(maps) - maps_before - 1))
+        if [ "$status" -ne 0 ]; then
+            fail "$arguments: exit status $status"
+            session_output
+        elif [ "$appeared" -ne 0 ]; then
+            fail "$arguments: $appeared windows appeared"
+        else
+            pass "$arguments: ended with status 0, no window"
+        fi
+    done
+fi
+kill "$listener" 2>/dev/null || true
+wait "$listener" 2>/dev/null || true
+
+echo "== /a: the password box (at ${SECONDS} s)"
+start_session /a
+# The caption is the program title: the file's name without its extension, the first character
+# as it is (kugidama.scr gives "kugidama").
+window=$(wait_for_window kugidama)
+if [ -z "$window" ]; then
+    fail "/a: no box titled \"kugidama\" appeared"
+    session_output
+else
+    if matches_reference "$window" password-box.png; then
+        pass "/a: the box shows the message"
+    else
+        fail "/a: the box does not look like its reference picture"
+    fi
+    xdotool key Return
+    wait_for_exit
+    if [ "$status" -eq 0 ]; then
+        pass "/a: OK ends the program"
+    else
+        fail "/a: exit status $status after OK"
+        session_output
+    fi
+fi
+
+dialog_title="くぎだまホール Ver. 1.3.1"
+# The client area is 472 x 349; wine's dialog frame adds 3 pixels on every side and its caption
+# 19 more at the top.
+dialog_size="478x374"
+
+echo "== /c: the settings dialog (at ${SECONDS} s)"
+start_session /c
+window=$(wait_for_window "$dialog_title")
+if [ -z "$window" ]; then
+    fail "/c: no settings dialog appeared"
+    session_output
+else
+    size=$(window_size "$window")
+    if [ "$size" = "$dialog_size" ]; then
+        pass "/c: the dialog is $size with its frame (client 472 x 349)"
+    else
+        fail "/c: the dialog is $size, not $dialog_size"
+    fi
+    # It opens on the version page; the notebook has the keyboard, and Left turns to the page
+    # before.
+    for page in 4 3 2 1 0; do
+        if [ "$page" -ne 4 ]; then
+            xdotool key Left
+        fi
+        if matches_reference "$window" "settings-page-$page.png"; then
+            pass "/c: page $page looks as it should"
+        else
+            fail "/c: page $page does not look like its reference picture"
+        fi
+    done
+    # Places in the client area, on the screen: wine's frame is 3 pixels wide with a caption of 19.
+    read -r left top < <(xdotool getwindowgeometry "$window" |
+        sed -n 's/^ *Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
+    client_x=$((left + 3))
+    client_y=$((top + 22))
+    # A double click on the program icon of the version page (32 x 32 at 40,40 on the page, whose
+    # body starts at 9,33 in the client area) uncovers type X on the spec page.
+    xdotool key Right Right Right Right
+    xdotool mousemove $((client_x + 9 + 40 + 16)) $((client_y + 33 + 40 + 16))
+    xdotool click --repeat 2 --delay 80 1
+    xdotool mousemove 0 0
+    xdotool key Left Left Left
+    if matches_reference "$window" settings-page-1-type-x.png; then
+        pass "/c: a double click on the icon uncovers type X"
+    else
+        fail "/c: type X did not turn up after a double click on the icon"
+    fi
+    # All four exit methods off (check boxes at 40,36 .. 40,108 on the exit-method page), then
+    # ＯＫ from the version page: the error box, and once it is dismissed the exit-method page.
+    xdotool key Right Right
+    for box_top in 36 60 84 108; do
+        xdotool mousemove $((client_x + 9 + 40 + 8)) $((client_y + 33 + box_top + 10)) click 1
+    done
+    # The version page's tab, at the right end of the row of tabs.
+    xdotool mousemove $((client_x + 300)) $((client_y + 20)) click 1
+    xdotool mousemove 0 0
+    xdotool key Return
+    box=$(wait_for_window kugidama)
+    if [ -z "$box" ]; then
+        fail "/c: no error box when no exit method is chosen"
+    else
+        if matches_reference "$box" no-exit-method-box.png; then
+            pass "/c: ＯＫ without an exit method shows the error box"
+        else
+            fail "/c: the error box does not look like its reference picture"
+        fi
+        xdotool key Return
+        if matches_reference "$window" settings-page-3-no-exit-method.png; then
+            pass "/c: after the error box the exit-method page comes up"
+        else
+            fail "/c: the exit-method page did not come up after the error box"
+        fi
+    fi
+    # ｷｬﾝｾﾙ, 69 x 25 at 200,316.
+    xdotool mousemove $((client_x + 200 + 34)) $((client_y + 316 + 12)) click 1
+    xdotool mousemove 0 0
+    wait_for_exit
+    if [ "$status" -ne 0 ]; then
+        fail "/c: exit status $status after ｷｬﾝｾﾙ"
+        session_output
+    elif [ -e "$work/data/KUGIDAMA.INI" ]; then
+        fail "/c: ｷｬﾝｾﾙ wrote the settings file"
+    else
+        pass "/c: ｷｬﾝｾﾙ ends the program without saving"
+    fi
+fi
+
+echo "== no argument: the settings dialog, saved with 更新(A) and ＯＫ (at ${SECONDS} s)"
+# With a reach sound in the data folder, the sound option is offered.
+: >"$work/data/KUGIDAMA_REACH.WAV"
+start_session
+window=$(wait_for_window "$dialog_title")
+settings_file=$work/data/KUGIDAMA.INI
+if [ -z "$window" ]; then
+    fail "no argument: no settings dialog appeared"
+    session_output
+else
+    xdotool key Left Left
+    if matches_reference "$window" settings-page-2-reach-sound.png; then
+        pass "no argument: a reach sound file in the data folder offers the sound option"
+    else
+        fail "no argument: the sound option does not follow the sound file in the data folder"
+    fi
+    # Esc is answered by no button; Alt+A presses 更新(A), which saves and leaves the dialog open.
+    # The keys are handled in order, so once the file is there, Esc has had its turn.
+    xdotool key Escape
+    xdotool key alt+a
+    for _ in $(seq $((window_seconds * 10))); do
+        [ -s "$settings_file" ] && break
+        sleep 0.1
+    done
+    if ! grep -q '^\[KUGIDAMA-CONFIG\]' "$settings_file" 2>/dev/null; then
+        fail "no argument: 更新(A) wrote no settings file"
+    elif ! xdotool getwindowname "$window" >/dev/null 2>&1; then
+        fail "no argument: Esc or 更新(A) closed the dialog"
+    else
+        pass "no argument: Esc leaves the dialog open, 更新(A) saves and stays"
+    fi
+    rm -f "$settings_file"
+    # Enter presses the default button, ＯＫ.
+    xdotool key Return
+    wait_for_exit
+    if [ "$status" -ne 0 ]; then
+        fail "no argument: exit status $status after ＯＫ"
+        session_output
+    elif ! grep -q '^\[KUGIDAMA-CONFIG\]' "$settings_file" 2>/dev/null; then
+        fail "no argument: ＯＫ wrote no settings file"
+    else
+        pass "no argument: ＯＫ saves the settings and ends the program"
+    fi
+fi
+rm -f "$work/data/KUGIDAMA_REACH.WAV"
+
+echo "== /s: the saver's black window (at ${SECONDS} s)"
+start_session /s
+window=$(wait_for_window SSaver)
+if [ -z "$window" ]; then
+    fail "/s: no saver window appeared"
+    session_output
+else
+    geometry=$(xdotool getwindowgeometry "$window" | tr -s ' \n' ' ')
+    brightest=$(import -window root png:- | convert - -format '%[fx:maxima]' info:)
+    if [[ "$geometry" != *"Position: 0,0 "*"Geometry: 1280x1024"* ]]; then
+        fail "/s: the window is not the whole screen:$geometry"
+    elif [ "$brightest" != 0 ]; then
+        fail "/s: the screen is not black (brightest value $brightest)"
+    else
+        pass "/s: a black window covers the screen"
+    fi
+    xdotool key x
+    wait_for_exit
+    if [ "$status" -eq 0 ]; then
+        pass "/s: a key ends the saver"
+    else
+        fail "/s: exit status $status after a key"
+        session_output
+    fi
+fi
+
+echo "windows: $passed passed, $failed failed ($SECONDS s)"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,132 @@
+#include "windows/platform/embedded_picture.h"
+
+#include <wincodec.h>
+
+#include <string>
+
+#include "core/records/program_error.h"
+
+namespace kugidama::win {
+
+namespace {
+
+// Releases a COM interface when it goes out of scope.
+template <typename Interface>
+class ComReference {
+  public:
+    ComReference() = default;
+    ~ComReference() {
+        if (pointer_ != nullptr) {
+            pointer_->Release();
+        }
+    }
+    ComReference(const ComReference&) = delete;
+    ComReference& operator=(const ComReference&) = delete;
+
+    Interface* operator->() const { return pointer_; }
+    Interface* Get() const { return pointer_; }
+    Interface** Receive() { return &pointer_; }
+
+  private:
+    Interface* pointer_ = nullptr;
+};
+
+[[noreturn]] void Fail(int resourceId, HRESULT result) {
+    throw ProgramError("プログラムの画像 " + std::to_string(resourceId) +
+                       " を読み込めません (HRESULT " + std::to_string(static_cast<long>(result)) +
+                       ")");
+}
+
+void Check(int resourceId, HRESULT result) {
+    if (FAILED(result)) {
+        Fail(resourceId, result);
+    }
+}
+
+}  // namespace
+
+EmbeddedPicture::EmbeddedPicture(HINSTANCE instance, int resourceId) {
+    const HRSRC resource = FindResourceW(instance, MAKEINTRESOURCEW(resourceId), RT_RCDATA);
+    const HGLOBAL loaded = resource != nullptr ? LoadResource(instance, resource) : nullptr;
+    const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
+    if (data == nullptr) {
+        Fail(resourceId, HRESULT_FROM_WIN32(GetLastError()));
+    }
+    const DWORD size = SizeofResource(instance, resource);
+
+    ComReference<IWICImagingFactory> factory;
+    Check(resourceId,
+          CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                           IID_IWICImagingFactory, reinterpret_cast<void**>(factory.Receive())));
+    ComReference<IWICStream> stream;
+    Check(resourceId, factory->CreateStream(stream.Receive()));
+    // The stream only reads the resource, which stays mapped for the life of the program.
+    Check(resourceId,
+          stream->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(data)), size));
+    ComReference<IWICBitmapDecoder> decoder;
+    Check(resourceId, factory->CreateDecoderFromStream(
+                          stream.Get(), nullptr, WICDecodeMetadataCacheOnLoad, decoder.Receive()));
+    ComReference<IWICBitmapFrameDecode> frame;
+    Check(resourceId, decoder->GetFrame(0, frame.Receive()));
+    ComReference<IWICFormatConverter> converter;
+    Check(resourceId, factory->CreateFormatConverter(converter.Receive()));
+    Check(resourceId,
+          converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone,
+                                nullptr, 0.0, WICBitmapPaletteTypeCustom));
+    UINT width = 0;
+    UINT height = 0;
+    Check(resourceId, converter->GetSize(&width, &height));
+
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = static_cast<LONG>(width);
+    info.bmiHeader.biHeight = -static_cast<LONG>(height);  // top row first, as WIC delivers
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap_ == nullptr) {
+        Fail(resourceId, HRESULT_FROM_WIN32(GetLastError()));
+    }
+    const UINT stride = width * 4;
+    const HRESULT copied =
+        converter->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE*>(bits));
+    if (FAILED(copied)) {
+        DeleteObject(bitmap_);
+        bitmap_ = nullptr;
+        Fail(resourceId, copied);
+    }
+    width_ = static_cast<int>(width);
+    height_ = static_cast<int>(height);
+}
+
+EmbeddedPicture::~EmbeddedPicture() {
+    if (bitmap_ != nullptr) {
+        DeleteObject(bitmap_);
+    }
+}
+
+void EmbeddedPicture::Draw(HDC dc, const RECT& target) const {
+    const HDC source = CreateCompatibleDC(dc);
+    if (source == nullptr) {
+        return;
+    }
+    const HGDIOBJ previous = SelectObject(source, bitmap_);
+    const int targetWidth = target.right - target.left;
+    const int targetHeight = target.bottom - target.top;
+    if (targetWidth == width_ && targetHeight == height_) {
+        BitBlt(dc, target.left, target.top, width_, height_, source, 0, 0, SRCCOPY);
+    } else {
+        // Averages the pixels instead of dropping rows, so a scaled emblem stays smooth.
+        const int previousMode = SetStretchBltMode(dc, HALFTONE);
+        SetBrushOrgEx(dc, 0, 0, nullptr);
+        StretchBlt(dc, target.left, target.top, targetWidth, targetHeight, source, 0, 0, width_,
+                   height_, SRCCOPY);
+        SetStretchBltMode(dc, previousMode);
+    }
+    SelectObject(source, previous);
+    DeleteDC(source);
+}
+
+}  // namespace kugidama::win
