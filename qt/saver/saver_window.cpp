@@ -38,10 +38,6 @@
 #include "qt/saver/x11_display_presenter.h"
 #include "qt/shell/locale_date_form.h"
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
-
 namespace kugidama {
 
 namespace {
@@ -743,17 +739,5 @@ void TSSaver::mouseDoubleClickEvent(QMouseEvent* event) {
         FormDblClick();
     }
 }
-
-#ifdef Q_OS_WIN
-bool TSSaver::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
-    // The system must not start a screen saver on top of this one.
-    const MSG* msg = static_cast<const MSG*>(message);
-    if (msg->message == WM_SYSCOMMAND && (msg->wParam & 0xFFF0) == SC_SCREENSAVE) {
-        *result = 1;
-        return true;
-    }
-    return QWidget::nativeEvent(eventType, message, result);
-}
-#endif
 
 }  // namespace kugidama
