@@ -286,7 +286,7 @@ else
     client_x=$((left + 3))
     client_y=$((top + 22))
     # A double click on the program icon of the version page (32 x 32 at 40,40 on the page, whose
-    # body starts at 9,33 in the client area) uncovers type X on the spec page.
+    # body starts at 9,33 in the client area) uncovers type X on the machine-type page (スペック).
     xdotool key Right Right Right Right
     xdotool mousemove $((client_x + 9 + 40 + 16)) $((client_y + 33 + 40 + 16))
     xdotool click --repeat 2 --delay 80 1

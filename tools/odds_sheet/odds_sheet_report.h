@@ -72,8 +72,8 @@ std::string SheetJson(const std::vector<SpecSheet>& sheets, const SheetRun& run)
 // notation: 9/1604 -> "0.005610972569", 1604/9 -> "178.2222222". Throws std::invalid_argument for
 // fewer than one digit.
 std::string SignificantDigits(const ExactFraction& q, int digits);
-// An exact figure's cell in a spec's table: the fraction when it is short ("9/1604"), else the
-// digit counts of its numerator and denominator ("(460/461-digit fraction)").
+// An exact figure's cell in a machine type's table: the fraction when it is short ("9/1604"), else
+// the digit counts of its numerator and denominator ("(460/461-digit fraction)").
 std::string FractionCell(const ExactFraction& q);
 
 // Upper tail of the chi-square distribution: P(X >= x) with `dof` degrees of freedom.
