@@ -1,11 +1,11 @@
-// How the saver's picture meets a window of any size. The display is 480 x 184 pixels and drifts
-// over the area it lays itself out on; in a window at least that large the area is the window
-// itself. A smaller window (a settings dialog's preview, a thumbnail) gets an area of the window's
-// shape that holds the display, and its picture is scaled down to fit, centred.
+// How the saver's picture meets a window of any size, in Qt's types (the numbers are the core's,
+// core/display/layout_fit.h).
 #pragma once
 
 #include <QRect>
 #include <QSize>
+
+#include "core/display/layout_fit.h"
 
 namespace kugidama {
 
@@ -21,9 +21,5 @@ QRect FitInWindow(QSize layout, QSize window);
 // The window pixels that show `area` of the layout, given where the layout stands (`fitted`, as
 // FitInWindow gives it); one pixel more on each side when scaled, for the filter's reach.
 QRect LayoutToWindow(QRect area, QSize layout, QRect fitted);
-
-// A side the layout never exceeds, so that a window of absurd shape (1 x 10000) costs no more
-// than a large screen.
-constexpr int kMaxLayoutSide = 8192;
 
 }  // namespace kugidama

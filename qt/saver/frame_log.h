@@ -1,22 +1,19 @@
-// When the saver's pictures reached the window, for measuring a run from outside: how long the
-// start took to its first picture and how evenly the 20 ms ticks come. Asked for by naming a file
-// in KUGIDAMA_FRAME_LOG; the times are kept in memory while the saver runs, so measuring adds no
-// file work to a tick, and written at the close.
-//
-// The file holds one line per picture: its kind ("first" for the start-up picture, "tick" for
-// each tick after it) and the wall-clock time in microseconds since 1970, so a script can set it
-// against the moment it started the program.
+// When the saver's pictures reached the window, for measuring a run from outside (the times and
+// their text are the core's FrameTimes). Asked for by naming a file in KUGIDAMA_FRAME_LOG; written
+// at the close.
 #pragma once
 
 #include <QString>
 #include <cstdint>
-#include <vector>
+#include <optional>
+
+#include "core/saver/frame_times.h"
 
 namespace kugidama {
 
 class FrameLog {
   public:
-    enum class Kind { kFirst, kTick };
+    using Kind = FrameTimes::Kind;
 
     // Records into the file at `path`; an empty path records nothing.
     explicit FrameLog(QString path = {});
@@ -31,13 +28,9 @@ class FrameLog {
     void Write() const;
 
   private:
-    struct Entry {
-        Kind kind;
-        std::int64_t microseconds;
-    };
-
     QString path_;
-    std::vector<Entry> entries_;
+    // Only while a file is named.
+    std::optional<FrameTimes> times_;
 };
 
 }  // namespace kugidama

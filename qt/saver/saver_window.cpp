@@ -16,10 +16,10 @@
 #include "core/display/reel_compositor.h"
 #include "core/engine/display_drift.h"
 #include "core/engine/random_generator.h"
-#include "core/records/integer_text.h"
 #include "core/records/process_records.h"
 #include "core/records/program_error.h"
 #include "core/records/reel_themes.h"
+#include "core/saver/seed_text.h"
 #include "core/storage/data_files.h"
 #include "core/storage/hit_history.h"
 #include "qt/display/info_panel.h"
@@ -60,9 +60,8 @@ std::optional<std::uint32_t> SeedFromText(const QString& text) {
     // Latin-1 keeps one character per digit, and whatever it cannot hold turns into '?', which no
     // number has.
     const QByteArray latin = text.toLatin1();
-    return IntegerFromText<std::uint32_t>(
-        std::string_view(latin.constData(), static_cast<std::size_t>(latin.size())),
-        {.maxDigits = 10});
+    return SeedFromDecimalText(
+        std::string_view(latin.constData(), static_cast<std::size_t>(latin.size())));
 }
 
 TSSaver::TSSaver(ProcessRecords& records, SaverOptions options)

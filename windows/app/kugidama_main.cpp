@@ -61,9 +61,9 @@ int RunEntrySequence(HINSTANCE instance, const ApplicationWindow& application) {
         case RunMode::rmSaver: {
             application.Hide();
             HandlePendingMessages();
-            SaverWindow saver(instance, records.previewParent);
+            SaverWindow saver(instance, Records(), records.previewParent);
             saver.Show();
-            return RunMessageLoop(nullptr);
+            return saver.RunMessageLoop();
         }
         case RunMode::rmPreview:
             // The control's preview pane stays as it is: nothing is drawn into it.

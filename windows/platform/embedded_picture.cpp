@@ -2,6 +2,7 @@
 
 #include <wincodec.h>
 
+#include <cstring>
 #include <string>
 
 #include "core/records/program_error.h"
@@ -45,7 +46,7 @@ void Check(int resourceId, HRESULT result) {
 
 }  // namespace
 
-EmbeddedPicture::EmbeddedPicture(HINSTANCE instance, int resourceId) {
+PixelBuffer EmbeddedPixels(HINSTANCE instance, int resourceId) {
     const HRSRC resource = FindResourceW(instance, MAKEINTRESOURCEW(resourceId), RT_RCDATA);
     const HGLOBAL loaded = resource != nullptr ? LoadResource(instance, resource) : nullptr;
     const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
@@ -68,6 +69,7 @@ EmbeddedPicture::EmbeddedPicture(HINSTANCE instance, int resourceId) {
                           stream.Get(), nullptr, WICDecodeMetadataCacheOnLoad, decoder.Receive()));
     ComReference<IWICBitmapFrameDecode> frame;
     Check(resourceId, decoder->GetFrame(0, frame.Receive()));
+    // Blue, green, red and a fourth byte in memory: the core's pixel as a little-endian word.
     ComReference<IWICFormatConverter> converter;
     Check(resourceId, factory->CreateFormatConverter(converter.Receive()));
     Check(resourceId,
@@ -76,11 +78,32 @@ EmbeddedPicture::EmbeddedPicture(HINSTANCE instance, int resourceId) {
     UINT width = 0;
     UINT height = 0;
     Check(resourceId, converter->GetSize(&width, &height));
+    // The program's pictures are small; anything else is no picture of ours.
+    constexpr UINT kLargestSide = 4096;
+    if (width == 0 || height == 0 || width > kLargestSide || height > kLargestSide) {
+        Fail(resourceId, E_INVALIDARG);
+    }
 
+    PixelBuffer pixels(static_cast<int>(width), static_cast<int>(height));
+    const UINT stride = width * 4;
+    Check(resourceId, converter->CopyPixels(nullptr, stride, stride * height,
+                                            reinterpret_cast<BYTE*>(pixels.data())));
+    // The format leaves the fourth byte undefined; the core's pixels are opaque.
+    for (int y = 0; y < pixels.height(); ++y) {
+        Pixel* row = pixels.Row(y);
+        for (int x = 0; x < pixels.width(); ++x) {
+            row[x] |= kBlackPixel;
+        }
+    }
+    return pixels;
+}
+
+EmbeddedPicture::EmbeddedPicture(HINSTANCE instance, int resourceId) {
+    const PixelBuffer pixels = EmbeddedPixels(instance, resourceId);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = static_cast<LONG>(width);
-    info.bmiHeader.biHeight = -static_cast<LONG>(height);  // top row first, as WIC delivers
+    info.bmiHeader.biWidth = pixels.width();
+    info.bmiHeader.biHeight = -pixels.height();  // top row first, as the pixels lie
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
@@ -89,16 +112,9 @@ EmbeddedPicture::EmbeddedPicture(HINSTANCE instance, int resourceId) {
     if (bitmap_ == nullptr) {
         Fail(resourceId, HRESULT_FROM_WIN32(GetLastError()));
     }
-    const UINT stride = width * 4;
-    const HRESULT copied =
-        converter->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE*>(bits));
-    if (FAILED(copied)) {
-        DeleteObject(bitmap_);
-        bitmap_ = nullptr;
-        Fail(resourceId, copied);
-    }
-    width_ = static_cast<int>(width);
-    height_ = static_cast<int>(height);
+    std::memcpy(bits, pixels.data(), pixels.bytesPerLine() * std::size_t(pixels.height()));
+    width_ = pixels.width();
+    height_ = pixels.height();
 }
 
 EmbeddedPicture::~EmbeddedPicture() {

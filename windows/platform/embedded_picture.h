@@ -1,10 +1,17 @@
 // A picture kept in the program's resources as a PNG file, decoded once through the system's
-// imaging components into a bitmap that GDI draws.
+// imaging components: into the core's pixels (reel strips, digit strips), or into a bitmap that
+// GDI draws (the emblems).
 #pragma once
 
 #include <windows.h>
 
+#include "core/display/pixel_buffer.h"
+
 namespace kugidama::win {
+
+// Decodes the RCDATA resource `resourceId` into plain 0xFFRRGGBB pixels; throws ProgramError when
+// it is missing or cannot be decoded. Needs COM on the calling thread.
+PixelBuffer EmbeddedPixels(HINSTANCE instance, int resourceId);
 
 class EmbeddedPicture {
   public:

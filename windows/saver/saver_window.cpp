@@ -1,6 +1,23 @@
 #include "windows/saver/saver_window.h"
 
+#include <windowsx.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "core/engine/random_generator.h"
+#include "core/os/file_system.h"
+#include "core/records/process_records.h"
 #include "core/records/program_error.h"
+#include "core/records/reel_themes.h"
+#include "core/saver/seed_text.h"
+#include "windows/platform/embedded_picture.h"
+#include "windows/platform/error_box.h"
+#include "windows/platform/wide_text.h"
+#include "windows/resources/resource_ids.h"
+#include "windows/saver/info_panel_view.h"
+#include "windows/saver/monitor_covers.h"
 
 namespace kugidama::win {
 
@@ -9,9 +26,48 @@ namespace {
 constexpr wchar_t kClassName[] = L"KugidamaSaver";
 constexpr wchar_t kCaption[] = L"SSaver";
 
+// The value of the environment variable `name`; none when it is not set.
+std::optional<std::wstring> EnvironmentText(const wchar_t* name) {
+    const DWORD needed = GetEnvironmentVariableW(name, nullptr, 0);
+    if (needed == 0) {
+        return std::nullopt;
+    }
+    std::wstring value(needed, L'\0');
+    const DWORD length = GetEnvironmentVariableW(name, value.data(), needed);
+    value.resize(length < needed ? length : 0);
+    return value;
+}
+
+// KUGIDAMA_SEED replays a run; else the clock seeds it.
+std::uint32_t StartSeed() {
+    if (const auto text = EnvironmentText(L"KUGIDAMA_SEED")) {
+        // Anything but ASCII digits becomes bytes no number has.
+        if (const auto fixed = SeedFromDecimalText(Utf8FromWide(*text))) {
+            return *fixed;
+        }
+    }
+    return MillisecondsSinceMidnightUtc(std::chrono::system_clock::now());
+}
+
+int ReelStripResource(int theme) {
+    return IDR_REEL_STRIP_THEME1 + (theme - 1);
+}
+
+BITMAPINFO TopDownInfo(const PixelBuffer& pixels) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = pixels.width();
+    info.bmiHeader.biHeight = -pixels.height();
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
 }  // namespace
 
-SaverWindow::SaverWindow(HINSTANCE instance, std::int32_t previewParent) {
+SaverWindow::SaverWindow(HINSTANCE instance, ProcessRecords& records, std::int32_t previewParent)
+    : instance_(instance), records_(records) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_DBLCLKS;
@@ -29,35 +85,114 @@ SaverWindow::SaverWindow(HINSTANCE instance, std::int32_t previewParent) {
         if (!IsWindow(parent)) {
             throw ProgramError("スクリーンセーバーを表示するウィンドウがありません");
         }
+        // Inside the window the control gave: a plain child over its whole inside, not on top of
+        // anything.
         RECT area{};
         GetClientRect(parent, &area);
-        window_ = CreateWindowExW(0, kClassName, kCaption, WS_CHILD, 0, 0, area.right, area.bottom,
-                                  parent, nullptr, instance, this);
+        client_ = {area.right - area.left, area.bottom - area.top};
+        window_ = CreateWindowExW(0, kClassName, kCaption, WS_CHILD | WS_CLIPCHILDREN, 0, 0,
+                                  client_.width, client_.height, parent, nullptr, instance, this);
     } else {
-        window_ = CreateWindowExW(WS_EX_TOPMOST, kClassName, kCaption, WS_POPUP, 0, 0,
-                                  GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                                  nullptr, nullptr, instance, this);
+        // The primary monitor; the others are covered black.
+        client_ = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        window_ =
+            CreateWindowExW(WS_EX_TOPMOST, kClassName, kCaption, WS_POPUP | WS_CLIPCHILDREN, 0, 0,
+                            client_.width, client_.height, nullptr, nullptr, instance, this);
+        fullScreen_ = true;
     }
     if (window_ == nullptr) {
         throw ProgramError("スクリーンセーバーのウィンドウを作れません");
     }
-    ShowCursor(FALSE);
-    cursorHidden_ = true;
+    try {
+        // The display lays itself out on the window, or, in a window smaller than the display,
+        // on an area of its shape that is scaled into it.
+        layout_ = LayoutSizeFor(client_);
+        scaled_ = layout_ != client_;
+        infoPanel_ = std::make_unique<InfoPanelView>(instance, scaled_ ? nullptr : window_,
+                                                     EmbeddedDigitStrips(instance));
+        if (fullScreen_) {
+            covers_ = std::make_unique<MonitorCovers>(
+                instance, window_,
+                CoverInput{[this](int x, int y) { run_->FormMouseMove(x, y); },
+                           [this] { run_->FormClick(); }, [this] { run_->FormDblClick(); },
+                           [this] { run_->FormKeyDown(); }});
+        }
+        if (const auto path = EnvironmentText(L"KUGIDAMA_FRAME_LOG"); path && !path->empty()) {
+            frameLogPath_ = *path;
+            frameTimes_.emplace();
+        }
+
+        SaverRunSetup setup;
+        setup.screen = {layout_.width, layout_.height};
+        setup.seed = StartSeed();
+        setup.now = [] { return LocalNow(); };
+        setup.dateForm = &dateForm_;
+        run_.emplace(records_, static_cast<SaverRunView&>(*this), files_, std::move(setup));
+        run_->FormCreate();
+    } catch (...) {
+        // The window must not call into a half-made object, nor end the loop of the error box
+        // that tells why.
+        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+        DestroyWindow(window_);
+        window_ = nullptr;
+        throw;
+    }
 }
 
 SaverWindow::~SaverWindow() {
+    covers_.reset();
     if (window_ != nullptr) {
+        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
         DestroyWindow(window_);
-    }
-    if (cursorHidden_) {
-        ShowCursor(TRUE);
     }
 }
 
-void SaverWindow::Show() const {
+void SaverWindow::Show() {
     ShowWindow(window_, SW_SHOW);
-    SetForegroundWindow(window_);
-    SetFocus(window_);
+    if (fullScreen_) {
+        SetForegroundWindow(window_);
+        SetFocus(window_);
+        covers_->Show();
+    }
+    UpdateWindow(window_);
+}
+
+int SaverWindow::RunMessageLoop() {
+    for (;;) {
+        const bool ticking = timer_.Running() != SaverTick::kNone;
+        HANDLE timer = timer_.Handle();
+        // Sleeps until a tick is due or a message comes; MWMO_INPUTAVAILABLE also wakes for input
+        // that an earlier look at the queue left there.
+        const DWORD woke = MsgWaitForMultipleObjectsEx(ticking ? 1 : 0, &timer, INFINITE,
+                                                       QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (woke == WAIT_FAILED) {
+            ShowErrorBox(window_,
+                         "メッセージを待てません (エラー " + std::to_string(GetLastError()) + ")");
+            return 1;
+        }
+        if (ticking && woke == WAIT_OBJECT_0) {
+            ReportingErrors(window_, [this] { Tick(timer_.TakeTick()); });
+        }
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                return static_cast<int>(message.wParam);
+            }
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+}
+
+void SaverWindow::Tick(SaverTick tick) {
+    if (tick == SaverTick::kStartUp) {
+        run_->Timer0Timer();
+    } else if (tick == SaverTick::kGame) {
+        if (frameTimes_ && run_->Running()) {
+            frameTimes_->Record(FrameTimes::Kind::kTick);
+        }
+        run_->Timer1Timer();
+    }
 }
 
 LRESULT CALLBACK SaverWindow::WindowProcedure(HWND window, UINT message, WPARAM wParam,
@@ -68,25 +203,77 @@ LRESULT CALLBACK SaverWindow::WindowProcedure(HWND window, UINT message, WPARAM 
                           reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
     auto* self = reinterpret_cast<SaverWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self == nullptr || self->window_ != window) {
+    if (self == nullptr || self->window_ != window || !self->run_) {
+        if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_SCREENSAVE) {
+            return 1;
+        }
         return DefWindowProcW(window, message, wParam, lParam);
     }
-    return self->Handle(message, wParam, lParam);
+    // An exception must not run out of a window procedure into the system's code.
+    LRESULT result = 0;
+    ReportingErrors(window, [&] { result = self->Handle(message, wParam, lParam); });
+    return result;
 }
 
 LRESULT SaverWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_KEYDOWN:
-        case WM_SYSKEYDOWN:
-            FormKeyDown();
+        case WM_ERASEBKGND:
+            return 1;  // the paint covers every pixel, black where the display is not
+        case WM_PAINT:
+            Paint();
             return 0;
+        case WM_MOUSEMOVE:
+            run_->FormMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            return 0;
+        case WM_LBUTTONDOWN:
+            leftPressed_ = true;
+            return 0;
+        case WM_LBUTTONUP:
+            // A click is a left press and release on the window.
+            if (leftPressed_) {
+                leftPressed_ = false;
+                RECT area{};
+                GetClientRect(window_, &area);
+                if (PtInRect(&area, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) {
+                    run_->FormClick();
+                }
+            }
+            return 0;
+        case WM_LBUTTONDBLCLK:
+            leftPressed_ = false;
+            run_->FormDblClick();
+            return 0;
+        case WM_KEYDOWN:
+            // Every key press, a modifier key alone included, is the window's first.
+            run_->FormKeyDown();
+            return 0;
+        case WM_SYSKEYDOWN:
+            // Alt with a key: the run's too; Alt+F4 still closes, as for every window.
+            run_->FormKeyDown();
+            break;
         case WM_SYSCOMMAND:
             // No other screen saver is to start on top of this one.
             if ((wParam & 0xFFF0) == SC_SCREENSAVE) {
                 return 1;
             }
             break;
+        case WM_SIZE:
+            client_ = {LOWORD(lParam), HIWORD(lParam)};
+            if (scaled_) {
+                InvalidateScaled();
+            }
+            break;
+        case WM_CLOSE:
+            CloseQuery();
+            return 0;
+        case WM_ENDSESSION:
+            if (wParam != 0) {
+                SaveWithoutClose();
+            }
+            return 0;
         case WM_DESTROY:
+            // A child goes with its parent, without a close.
+            SaveWithoutClose();
             window_ = nullptr;
             PostQuitMessage(0);
             return 0;
@@ -96,14 +283,204 @@ LRESULT SaverWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window_, message, wParam, lParam);
 }
 
-void SaverWindow::FormKeyDown() {
-    Close();
+void SaverWindow::CloseQuery() {
+    if (covers_) {
+        covers_->Hide();
+    }
+    if (!run_->Closed()) {
+        run_->FormCloseQuery();
+        WriteFrameLog();
+    }
+    if (window_ != nullptr) {
+        DestroyWindow(window_);
+    }
+}
+
+void SaverWindow::SaveWithoutClose() {
+    if (run_->SaveAtProcessExit()) {
+        WriteFrameLog();
+        while (::ShowCursor(TRUE) < 0) {
+        }
+    }
+}
+
+void SaverWindow::WriteFrameLog() {
+    if (!frameTimes_) {
+        return;
+    }
+    const platform::FileReplacement written =
+        platform::ReplaceWholeFile(frameLogPath_, frameTimes_->Text());
+    if (written.outcome != platform::FileReplacement::Outcome::kReplaced) {
+        ReportError(platform::PathText(frameLogPath_) + " に書き込めません: " + written.reason);
+    }
+}
+
+// -- What the run tells the window --
+
+void SaverWindow::RunTick(SaverTick tick) {
+    timer_.Run(tick);
+}
+
+void SaverWindow::SetUpDisplay(const ReelTheme* theme) {
+    std::optional<PixelBuffer> strip;
+    if (theme != nullptr) {
+        try {
+            strip = EmbeddedPixels(instance_, ReelStripResource(theme->number));
+        } catch (const ProgramError& error) {
+            // The reels stay black; the saver runs all the same.
+            ReportError(error.what());
+        }
+    }
+    display_.SetUp(strip ? &*strip : nullptr);
+    if (scaled_) {
+        InvalidateScaled();
+    }
+}
+
+void SaverWindow::ShowDisplay(const ReelScene* scene, ScreenPoint origin) {
+    display_.SetScene(scene);
+    if (scaled_) {
+        display_.Present(nullptr, origin);
+        InvalidateScaled();
+    } else if (const HDC dc = GetDC(window_); dc != nullptr) {
+        display_.Present(dc, origin);
+        ReleaseDC(window_, dc);
+    }
+    if (!firstShown_) {
+        firstShown_ = true;
+        if (frameTimes_) {
+            frameTimes_->Record(FrameTimes::Kind::kFirst);
+        }
+    }
+}
+
+void SaverWindow::FillBlack(ScreenPoint origin) {
+    if (scaled_) {
+        display_.FillBlack(nullptr, origin);
+        InvalidateScaled();
+    } else if (const HDC dc = GetDC(window_); dc != nullptr) {
+        display_.FillBlack(dc, origin);
+        ReleaseDC(window_, dc);
+    }
+}
+
+void SaverWindow::ReleaseDisplay() {
+    display_.Release();
+}
+
+ScreenSize SaverWindow::ListPanelArea() const {
+    // The list panel is a control to click, never scaled: it stands at the centre of the window
+    // as it is.
+    return scaled_ ? ScreenSize{client_.width, client_.height}
+                   : ScreenSize{layout_.width, layout_.height};
+}
+
+void SaverWindow::ShowInfoPanel(const InfoPanelDigits& digits, bool shown) {
+    if (infoPanel_->Show(digits, shown) && scaled_) {
+        InvalidateScaled();
+    }
+}
+
+int SaverWindow::ShowCursor(bool show) {
+    return ::ShowCursor(show ? TRUE : FALSE);
+}
+
+void SaverWindow::ShowError(const std::string& text, SaverErrorTo to) {
+    if (to == SaverErrorTo::kLog) {
+        // Nobody may be left to answer a box: the error log and the debugger's.
+        std::fprintf(stderr, "kugidama: %s\n", text.c_str());
+        std::fflush(stderr);
+        OutputDebugStringW((L"kugidama: " + WideFromUtf8(text) + L"\n").c_str());
+        return;
+    }
+    ShowErrorBox(window_ != nullptr && IsWindow(window_) ? window_ : nullptr, text);
+}
+
+void SaverWindow::ReportError(const std::string& text) {
+    ShowError(text, run_ && run_->Ending() ? SaverErrorTo::kLog : SaverErrorTo::kViewer);
 }
 
 void SaverWindow::Close() {
     if (window_ != nullptr) {
-        DestroyWindow(window_);
+        SendMessageW(window_, WM_CLOSE, 0, 0);
     }
+}
+
+// -- Stand-ins for the list panel and the sound effects, until they have their own classes --
+
+void SaverWindow::SetUpListPanel(const ListPanelSetUp& setUp) {
+    listPanelTopLeft_ = setUp.topLeft;
+}
+
+void SaverWindow::AddListLine(const std::string&) {}
+
+void SaverWindow::ShowListPanel(bool shown) {
+    listPanelShown_ = shown;
+}
+
+void SaverWindow::SetUpSounds(const Settings&) {}
+
+void SaverWindow::PlaySound(SaverSound) {}
+
+// -- Painting --
+
+void SaverWindow::Paint() {
+    PAINTSTRUCT paint;
+    const HDC dc = BeginPaint(window_, &paint);
+    if (scaled_) {
+        PaintScaled(dc);
+    } else {
+        // Black but where the display stands, which goes on top from what is kept.
+        const int saved = SaveDC(dc);
+        if (const auto shown = display_.ShownArea()) {
+            ExcludeClipRect(dc, shown->left, shown->top, shown->right, shown->bottom);
+        }
+        FillRect(dc, &paint.rcPaint, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        RestoreDC(dc, saved);
+        display_.Paint(dc);
+    }
+    EndPaint(window_, &paint);
+}
+
+void SaverWindow::InvalidateScaled() {
+    if (window_ != nullptr) {
+        InvalidateRect(window_, nullptr, FALSE);
+    }
+}
+
+void SaverWindow::PaintScaled(HDC dc) {
+    if (scaledFrame_.width() != layout_.width || scaledFrame_.height() != layout_.height) {
+        scaledFrame_.Resize(layout_.width, layout_.height);
+    } else {
+        scaledFrame_.Fill(kBlackPixel);
+    }
+    display_.CopyInto(scaledFrame_);
+    if (infoPanel_->Shown()) {
+        const PixelBuffer& panel = infoPanel_->Picture();
+        for (int y = 0; y < std::min(panel.height(), scaledFrame_.height()); ++y) {
+            for (int x = 0; x < panel.width(); ++x) {
+                const int left = infoPanel_->Left() + x;
+                if (left >= 0 && left < scaledFrame_.width()) {
+                    scaledFrame_.Row(y)[left] = panel.Row(y)[x];
+                }
+            }
+        }
+    }
+    const PictureRect fitted = FitInWindow(layout_, client_);
+    const int saved = SaveDC(dc);
+    ExcludeClipRect(dc, fitted.left, fitted.top, fitted.left + fitted.width,
+                    fitted.top + fitted.height);
+    const RECT whole{0, 0, client_.width, client_.height};
+    FillRect(dc, &whole, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    RestoreDC(dc, saved);
+    // Averages the pixels each window pixel covers, which keeps the reels' edges sharp without
+    // the flicker of dropped rows.
+    SetStretchBltMode(dc, HALFTONE);
+    SetBrushOrgEx(dc, 0, 0, nullptr);
+    const BITMAPINFO info = TopDownInfo(scaledFrame_);
+    StretchDIBits(dc, fitted.left, fitted.top, fitted.width, fitted.height, 0, 0,
+                  scaledFrame_.width(), scaledFrame_.height(), scaledFrame_.data(), &info,
+                  DIB_RGB_COLORS, SRCCOPY);
 }
 
 }  // namespace kugidama::win

@@ -1,40 +1,129 @@
-// The saver's window: borderless, black and topmost over the whole screen, or a child filling the
-// window the screen-saver control handed over (/s <window>). For now it only stands there and ends
-// on a key. The saver's run (the reels, the panels, the ways to end it) plugs in here: this window
-// becomes the run's view (its timers, pictures, panels and sounds), and its messages go to the
-// run's handlers, as FormKeyDown below already stands for them: the timer to the ticks, the
-// pointer's moves, clicks and double clicks and the keys to the exit handlers, the close to the
-// close query.
+// The saver's one window on Windows: borderless, black and topmost over the primary monitor (the
+// others covered black), or a child filling the window the screen-saver control handed over
+// (/s <window>). It owns the simulated machine and its display, drives both from a 20 ms tick,
+// ends the run on the viewer's input as the settings allow, and at its close saves the day's
+// counters and big-hit list.
+//
+// The rules are the saver run's (core/saver/saver_run.h): the window hands it its timers' ticks and
+// the viewer's input, and does what the run tells it through SaverRunView: draws the display
+// (DisplaySurface) and the information panel (InfoPanelView), fills the list panel, shows the
+// pointer, plays the sounds, shows the errors and closes.
+//
+// Life cycle: the constructor makes the window and runs the run's FormCreate; Show puts it on the
+// screen; RunMessageLoop runs the one-shot start-up tick (Timer0Timer), then the 20 ms game tick
+// (Timer1Timer) beside the window messages until the window is gone; the close runs
+// FormCloseQuery, once per run.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/display/layout_fit.h"
+#include "core/display/pixel_buffer.h"
+#include "core/saver/frame_times.h"
+#include "core/saver/saver_run.h"
+#include "core/saver/saver_run_data_files.h"
+#include "core/saver/saver_run_view.h"
+#include "windows/platform/local_date_form.h"
+#include "windows/saver/display_surface.h"
+#include "windows/saver/game_tick_timer.h"
+
+namespace kugidama {
+struct ProcessRecords;
+}
 
 namespace kugidama::win {
 
-class SaverWindow {
+class InfoPanelView;
+class MonitorCovers;
+
+class SaverWindow : private SaverRunView {
   public:
-    // Creates the window, not yet shown; throws ProgramError when the system refuses (for example
-    // a preview parent that is no window).
-    SaverWindow(HINSTANCE instance, std::int32_t previewParent);
-    ~SaverWindow();
+    // Creates the window, not yet shown, and runs the run's FormCreate; throws ProgramError when
+    // the system refuses (for example a preview parent that is no window). `records` holds the
+    // settings and the day's big-hit lines and must outlive the window.
+    SaverWindow(HINSTANCE instance, ProcessRecords& records, std::int32_t previewParent);
+    ~SaverWindow() override;
     SaverWindow(const SaverWindow&) = delete;
     SaverWindow& operator=(const SaverWindow&) = delete;
 
-    void Show() const;
+    void Show();
+    // Runs the ticks and the window messages until the window is gone; gives the exit code.
+    int RunMessageLoop();
 
   private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
-    // The viewer's key press ends the run.
-    void FormKeyDown();
-    void Close();
+    // What the run tells the window.
+    void RunTick(SaverTick tick) override;
+    void SetUpDisplay(const ReelTheme* theme) override;
+    void ShowDisplay(const ReelScene* scene, ScreenPoint origin) override;
+    void FillBlack(ScreenPoint origin) override;
+    void ReleaseDisplay() override;
+    ScreenSize ListPanelArea() const override;
+    void SetUpListPanel(const ListPanelSetUp& setUp) override;
+    void AddListLine(const std::string& line) override;
+    void ShowListPanel(bool shown) override;
+    void ShowInfoPanel(const InfoPanelDigits& digits, bool shown) override;
+    int ShowCursor(bool show) override;
+    void SetUpSounds(const Settings& settings) override;
+    void PlaySound(SaverSound sound) override;
+    void ShowError(const std::string& text, SaverErrorTo to) override;
+    void Close() override;
 
+    // The tick that came: Timer0Timer or, noted in the frame log, Timer1Timer.
+    void Tick(SaverTick tick);
+    // WM_CLOSE: the run's close, the frame log, then the window goes.
+    void CloseQuery();
+    // The window is going without a close (its parent went, the session ends): the day's files are
+    // saved as the close saves them, with the errors in the log.
+    void SaveWithoutClose();
+    void WriteFrameLog();
+    void Paint();
+    // A window smaller than the display: the layout's picture is scaled into it, whole.
+    bool Scaled() const { return scaled_; }
+    // The scaled window's picture: black, the display where it stands, the information panel.
+    void PaintScaled(HDC dc);
+    // Repaints the scaled picture after a change.
+    void InvalidateScaled();
+    void ReportError(const std::string& text);
+
+    HINSTANCE instance_;
+    ProcessRecords& records_;
     HWND window_ = nullptr;
-    bool cursorHidden_ = false;
+    bool fullScreen_ = false;
+    // The area the display lays itself out on, and the window's own size.
+    PictureSize layout_;
+    PictureSize client_;
+    bool scaled_ = false;
+    // The session's date form, taken once: the stored day and the close's merge are written in it.
+    UserShortDateForm dateForm_;
+    SaverRunDataFiles files_{dateForm_};
+    GameTickTimer timer_;
+    DisplaySurface display_;
+    std::unique_ptr<InfoPanelView> infoPanel_;
+    std::unique_ptr<MonitorCovers> covers_;
+    // The times of the pictures, when KUGIDAMA_FRAME_LOG names a file.
+    std::filesystem::path frameLogPath_;
+    std::optional<FrameTimes> frameTimes_;
+    bool firstShown_ = false;
+    // The scaled window's picture of the layout, made anew for each paint.
+    PixelBuffer scaledFrame_;
+    bool leftPressed_ = false;
+    // Made once the window is complete, at the end of the constructor.
+    std::optional<SaverRun> run_;
+
+    // -- Stand-ins until the list panel and the sound effects have their own classes: the run's
+    // calls for them are kept here and nothing is shown or played. --
+    ScreenPoint listPanelTopLeft_;
+    bool listPanelShown_ = false;
 };
 
 }  // namespace kugidama::win

@@ -1,0 +1,121 @@
+#include "windows/saver/info_panel_view.h"
+
+#include "core/records/program_error.h"
+#include "windows/platform/embedded_picture.h"
+#include "windows/resources/resource_ids.h"
+
+namespace kugidama::win {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"KugidamaInfoPanel";
+
+}  // namespace
+
+InfoDigitStrips EmbeddedDigitStrips(HINSTANCE instance) {
+    return {EmbeddedPixels(instance, IDR_DIGIT_STRIP_RED),
+            EmbeddedPixels(instance, IDR_DIGIT_STRIP_GREEN),
+            EmbeddedPixels(instance, IDR_DIGIT_STRIP_YELLOW)};
+}
+
+InfoPanelView::InfoPanelView(HINSTANCE instance, HWND parent, InfoDigitStrips strips)
+    : strips_(std::move(strips)) {
+    if (parent == nullptr) {
+        return;
+    }
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = WindowProcedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = kClassName;
+    RegisterClassExW(&windowClass);  // already there for a second panel: that one serves
+    // Hidden until the start-up shows it.
+    window_ = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0,
+                              InfoPanelDigits::kWidth, InfoPanelDigits::kHeight, parent, nullptr,
+                              instance, this);
+    if (window_ == nullptr) {
+        throw ProgramError("情報パネルを作れません (エラー " + std::to_string(GetLastError()) +
+                           ")");
+    }
+}
+
+InfoPanelView::~InfoPanelView() {
+    if (window_ != nullptr && IsWindow(window_)) {
+        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    }
+}
+
+bool InfoPanelView::Show(const InfoPanelDigits& digits, bool shown) {
+    bool changed = false;
+    if (!digits_ || digits_->Places() != digits.Places()) {
+        ComposeInfoPanel(digits, strips_, picture_);
+        changed = true;
+        if (window_ != nullptr) {
+            InvalidateRect(window_, nullptr, FALSE);
+        }
+    }
+    digits_ = digits;
+    if (left_ != digits.Left()) {
+        left_ = digits.Left();
+        changed = true;
+        if (window_ != nullptr) {
+            SetWindowPos(window_, nullptr, left_, 0, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+    if (shown_ != shown) {
+        shown_ = shown;
+        changed = true;
+        if (window_ != nullptr) {
+            ShowWindow(window_, shown ? SW_SHOWNA : SW_HIDE);
+        }
+    }
+    if (changed && window_ != nullptr && shown_) {
+        // Now, not when the queue is empty: the panel moves with the tick that moved it.
+        UpdateWindow(window_);
+    }
+    return changed;
+}
+
+LRESULT CALLBACK InfoPanelView::WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                                LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<InfoPanelView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    switch (message) {
+        case WM_ERASEBKGND:
+            return 1;  // the paint covers every pixel
+        case WM_PAINT:
+            if (self != nullptr) {
+                self->Paint();
+                return 0;
+            }
+            break;
+        default:
+            break;
+    }
+    // The pointer's moves and clicks over the panel are the panel's: they never end the saver.
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void InfoPanelView::Paint() {
+    PAINTSTRUCT paint;
+    const HDC dc = BeginPaint(window_, &paint);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = picture_.width();
+    info.bmiHeader.biHeight = -picture_.height();
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(picture_.width()),
+                      static_cast<DWORD>(picture_.height()), 0, 0, 0,
+                      static_cast<UINT>(picture_.height()), picture_.data(), &info, DIB_RGB_COLORS);
+    EndPaint(window_, &paint);
+}
+
+}  // namespace kugidama::win

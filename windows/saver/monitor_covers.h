@@ -1,0 +1,46 @@
+// The monitors beside the primary one, black while the saver runs: a borderless black topmost
+// window over each, which never takes the activation (the saver window keeps the keyboard for its
+// list panel). The viewer's input over a cover ends the run as over the saver window.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <vector>
+
+namespace kugidama::win {
+
+// Where the input over a cover goes.
+struct CoverInput {
+    // The pointer moved, in the saver window's coordinates.
+    std::function<void(int x, int y)> move;
+    std::function<void()> click;
+    std::function<void()> doubleClick;
+    std::function<void()> key;
+};
+
+class MonitorCovers {
+  public:
+    // Covers every monitor but the primary one; `saver` is the saver window, whose coordinates
+    // the moves are given in. The covers are not shown yet.
+    MonitorCovers(HINSTANCE instance, HWND saver, CoverInput input);
+    ~MonitorCovers();
+    MonitorCovers(const MonitorCovers&) = delete;
+    MonitorCovers& operator=(const MonitorCovers&) = delete;
+
+    void Show() const;
+    void Hide() const;
+    std::size_t Count() const { return windows_.size(); }
+
+  private:
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam);
+    LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    HWND saver_;
+    CoverInput input_;
+    std::vector<HWND> windows_;
+    bool leftPressed_ = false;
+};
+
+}  // namespace kugidama::win
