@@ -12,7 +12,10 @@
 #   (nothing) the settings dialog again, with a reach sound file in the data folder: the sound
 #             option is offered, Esc does nothing, Alt+A saves and stays open, Enter presses ＯＫ,
 #             which saves and ends
-#   /s        a black window over the whole screen; ends on a key
+#   /s        the saver: its screen equals, pixel for pixel, the core's composition of a tick
+#             (kugidama-saver-screen), and later again with the display drifted and no trail; a
+#             resting pointer leaves it running; a key ends it and the close writes the day's
+#             files; then one session per exit method: the others leave it running, it ends it
 # Usage: scripts/check-windows.sh [--new-references]
 #   --new-references  writes the screenshots as the new reference pictures (look at them first)
 set -euo pipefail
@@ -383,7 +386,64 @@ else
 fi
 rm -f "$work/data/KUGIDAMA_REACH.WAV"
 
-echo "== /s: the saver's black window (at ${SECONDS} s)"
+# The saver's settings for a session: the exit methods on (1) or off (0) in the order mousemove,
+# mouseclick, mousedouble, keydown, checklist, then the theme; the information panel on, so the
+# close writes the settings file. The day's files of earlier sessions go.
+write_saver_settings() {
+    rm -f "$work/data/KUGIDAMA.INI" "$work/data/KUGIDAMA.DAT"
+    printf '[KUGIDAMA-CONFIG]\r\ndigital=%s\r\nspeck=1\r\ncolor=1\r\ndispinf=1\r\n' "$6" \
+        >"$work/data/KUGIDAMA.INI"
+    printf '[KUGIDAMA-END]\r\nmousemove=%s\r\nmouseclick=%s\r\nmousedouble=%s\r\nkeydown=%s\r\n' \
+        "$1" "$2" "$3" "$4" >>"$work/data/KUGIDAMA.INI"
+    printf 'checklist=%s\r\n' "$5" >>"$work/data/KUGIDAMA.INI"
+}
+
+# Waits until the screen equals, pixel for pixel, the core's composition of some tick from $1 on
+# (kugidama-saver-screen, with the same seed, screen and data folder), and prints the tool's
+# "tick K display X,Y"; nothing after the bound, when the last screenshot and the nearest
+# composition are kept under $failures as $2-screen.png and $2-nearest.png.
+matching_tick() {
+    local not_before=$1 name=$2 tries=$((window_seconds * 2)) found=""
+    while [ "$tries" -gt 0 ]; do
+        import -window root -depth 8 "rgb:$work/shot.rgb" 2>/dev/null || true
+        if found=$(KUGIDAMA_DIR="$work/data" "$screen_tool" --seed "$saver_seed" \
+            --screen 1280x1024 --pictures "$work/pictures" --ticks 30000 \
+            --not-before "$not_before" --find "$work/shot.rgb" --closest "$work/nearest.ppm"); then
+            echo "$found"
+            return 0
+        fi
+        sleep 0.5
+        tries=$((tries - 1))
+    done
+    mkdir -p "$failures"
+    convert -size 1280x1024 -depth 8 "rgb:$work/shot.rgb" "$failures/$name-screen.png" || true
+    convert "$work/nearest.ppm" "$failures/$name-nearest.png" 2>/dev/null || true
+    echo "    $name: $found; the screenshot and the nearest composition are in" \
+        "${failures#"$PWD"/}/" >&2
+    return 1
+}
+
+# Whether the session still runs after a moment for the input before to be handled.
+still_running() {
+    sleep 1
+    kill -0 "$session" 2>/dev/null
+}
+
+echo "== /s: the saver's screen, tick for tick as the core composes it (at ${SECONDS} s)"
+# The core's composition of the whole screen, from the same pictures as raw RGB.
+scripts/build.sh build-core-linux -DKUGIDAMA_CORE_ONLY=ON -DKUGIDAMA_WERROR=ON \
+    -DKUGIDAMA_BUILD_TESTS=OFF >/dev/null
+screen_tool=$PWD/build-core-linux/kugidama-saver-screen
+mkdir -p "$work/pictures"
+for picture in reel_strip_theme1 reel_strip_theme2 reel_strip_theme3 digit_strip_red \
+    digit_strip_green digit_strip_yellow; do
+    convert "art/rendered/$picture.png" -depth 8 "rgb:$work/pictures/$picture.rgb"
+done
+saver_seed=20261216
+export KUGIDAMA_SEED=$saver_seed
+export KUGIDAMA_FRAME_LOG='C:\frames.log'
+frame_log=$WINEPREFIX/drive_c/frames.log
+write_saver_settings 1 1 1 1 0 1
 start_session /s
 window=$(wait_for_window SSaver)
 if [ -z "$window" ]; then
@@ -391,23 +451,132 @@ if [ -z "$window" ]; then
     session_output
 else
     geometry=$(xdotool getwindowgeometry "$window" | tr -s ' \n' ' ')
-    brightest=$(import -window root png:- | convert - -format '%[fx:maxima]' info:)
-    if [[ "$geometry" != *"Position: 0,0 "*"Geometry: 1280x1024"* ]]; then
-        fail "/s: the window is not the whole screen:$geometry"
-    elif [ "$brightest" != 0 ]; then
-        fail "/s: the screen is not black (brightest value $brightest)"
+    if [[ "$geometry" == *"Position: 0,0 "*"Geometry: 1280x1024"* ]]; then
+        pass "/s: the window covers the screen"
     else
-        pass "/s: a black window covers the screen"
+        fail "/s: the window is not the whole screen:$geometry"
+    fi
+    # The pointer rests in its corner, over the information panel or beside it, all along.
+    if first=$(matching_tick 0 display-first); then
+        pass "/s: the screen is the core's composition of $first"
+        first_tick=$(echo "$first" | cut -d' ' -f2)
+        first_place=$(echo "$first" | cut -d' ' -f4)
+        # Later, at another place: the whole screen equals the composition again, so the display
+        # drifted and left nothing behind.
+        later=""
+        for _ in $(seq 20); do
+            later=$(matching_tick $((first_tick + 1)) display-later) || break
+            [ "$(echo "$later" | cut -d' ' -f4)" != "$first_place" ] && break
+        done
+        if [ -n "$later" ] && [ "$(echo "$later" | cut -d' ' -f4)" != "$first_place" ]; then
+            pass "/s: drifted from $first_place to $(echo "$later" | cut -d' ' -f4) at" \
+                "$(echo "$later" | cut -d' ' -f1,2), black all around, no trail"
+        else
+            fail "/s: no later screen shows the display drifted from $first_place"
+        fi
+    else
+        fail "/s: the screen is no composition of the core's"
+    fi
+    if kill -0 "$session" 2>/dev/null; then
+        pass "/s: a resting pointer leaves the saver running"
+    else
+        fail "/s: the saver ended while the pointer rested"
     fi
     xdotool key x
     wait_for_exit
-    if [ "$status" -eq 0 ]; then
-        pass "/s: a key ends the saver"
-    else
+    if [ "$status" -ne 0 ]; then
         fail "/s: exit status $status after a key"
         session_output
+    elif ! grep -q '^\[KUGIDAMA-FEVER\]' "$work/data/KUGIDAMA.INI" ||
+        ! grep -q '^date=.' "$work/data/KUGIDAMA.INI" || [ ! -e "$work/data/KUGIDAMA.DAT" ]; then
+        # The settings written before the run have no counters and no day.
+        fail "/s: the close did not write the day's counters and list"
+        sed 's/^/    /' "$work/data/KUGIDAMA.INI"
+    else
+        pass "/s: a key ends it; the close wrote the day's counters (day" \
+            "$(sed -n 's/^date=//p' "$work/data/KUGIDAMA.INI" | tr -d '\r')) and its big-hit list"
+    fi
+    # The ticks' spacing, for the record; no bound on it here.
+    if [ -s "$frame_log" ]; then
+        awk '$1 == "tick" { if (p) { d = ($2 - p) / 1000; n++; s += d; ss += d * d;
+                 if (d > most) most = d } p = $2 }
+             END { if (n) { m = s / n; printf "    tick spacing: %d ticks, mean %.2f ms, " \
+                 "deviation %.2f ms, longest %.1f ms\n", n, m, sqrt(ss / n - m * m), most } }' \
+            "$frame_log"
+    else
+        fail "/s: no frame log at KUGIDAMA_FRAME_LOG"
     fi
 fi
+unset KUGIDAMA_FRAME_LOG
+
+echo "== /s: the ways to end it, each alone (at ${SECONDS} s)"
+# Each session turns on one exit method and tries the other inputs first, which must leave it
+# running, then that one, which must end it. Its screen must be the core's too, each theme's once.
+# name          on: move click double key checklist  theme  must not end it          ends it
+saver_exits=(
+    "move               1    0     0      0   0          2      click key                moves"
+    "click              0    1     0      0   0          3      moves key                click"
+    "double-click       0    0     1      0   0          1      moves click key          double-click"
+    "key                0    0     0      1   0          2      moves click double-click key"
+)
+# The pointer rests below the middle until the moves take it round the screen, away from the list
+# panel's place and the information panel; clicks come where it rests.
+input_action() {
+    case $1 in
+    moves) for place in "200 900" "1100 900" "1100 300" "200 300" "200 900"; do
+        read -r x y <<<"$place"
+        xdotool mousemove "$x" "$y"
+        sleep 0.1
+    done ;;
+    click) xdotool click 1 ;;
+    double-click) xdotool click --repeat 2 --delay 80 1 ;;
+    key) xdotool key x ;;
+    esac
+}
+for case_line in "${saver_exits[@]}"; do
+    read -r name m c d k l theme rest <<<"$case_line"
+    read -r -a words <<<"$rest"
+    ending=${words[-1]}
+    unset 'words[-1]'
+    write_saver_settings "$m" "$c" "$d" "$k" "$l" "$theme"
+    xdotool mousemove 640 1000
+    start_session /s
+    if [ -z "$(wait_for_window SSaver)" ]; then
+        fail "/s $name: no saver window appeared"
+        session_output
+        continue
+    fi
+    if shown=$(matching_tick 0 "exit-$name"); then
+        pass "/s $name: theme $theme, the screen is the core's composition of $shown"
+    else
+        fail "/s $name: theme $theme, the screen is no composition of the core's"
+    fi
+    kept=true
+    for action in "${words[@]}"; do
+        input_action "$action"
+        if ! still_running; then
+            fail "/s $name: $action ended the saver"
+            kept=false
+            break
+        fi
+    done
+    $kept && [ ${#words[@]} -gt 0 ] && pass "/s $name: ${words[*]} leave it running"
+    if $kept; then
+        input_action "$ending"
+        wait_for_exit
+        if [ "$status" -eq 0 ]; then
+            pass "/s $name: the $ending ends it"
+        else
+            fail "/s $name: exit status $status after the $ending"
+            session_output
+        fi
+    else
+        wineserver -k >/dev/null 2>&1 || true
+        wait "$session" 2>/dev/null || true
+    fi
+done
+xdotool mousemove 0 0
+unset KUGIDAMA_SEED
 
 echo "windows: $passed passed, $failed failed ($SECONDS s)"
 [ "$failed" -eq 0 ]
