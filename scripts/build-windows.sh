@@ -13,7 +13,7 @@ scripts/install-packages.sh g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix 
 
 # What every Windows since 7 has in its system folder. Anything else (a mingw runtime DLL above
 # all) would have to be shipped beside the program.
-system_dlls=(advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msimg32.dll msvcrt.dll
+system_dlls=(advapi32.dll comctl32.dll comdlg32.dll gdi32.dll imm32.dll kernel32.dll msimg32.dll msvcrt.dll
     ole32.dll oleaut32.dll shell32.dll user32.dll uxtheme.dll windowscodecs.dll winmm.dll)
 
 build_one() {

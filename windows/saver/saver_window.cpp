@@ -1,5 +1,6 @@
 #include "windows/saver/saver_window.h"
 
+#include <imm.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -104,6 +105,9 @@ SaverWindow::SaverWindow(HINSTANCE instance, ProcessRecords& records, std::int32
         throw ProgramError("スクリーンセーバーのウィンドウを作れません");
     }
     try {
+        // Keys are the run's, never the input method's: a key ends the saver, it does not start
+        // a composition.
+        ImmAssociateContextEx(window_, nullptr, 0);
         // The display lays itself out on the window, or, in a window smaller than the display,
         // on an area of its shape that is scaled into it.
         layout_ = LayoutSizeFor(client_);
@@ -280,7 +284,8 @@ LRESULT SaverWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         default:
             break;
     }
-    return DefWindowProcW(window_, message, wParam, lParam);
+    // The run may have closed the window while it handled the message.
+    return window_ != nullptr ? DefWindowProcW(window_, message, wParam, lParam) : 0;
 }
 
 void SaverWindow::CloseQuery() {
