@@ -350,6 +350,9 @@ if [ -z "$window" ]; then
     fail "no argument: no settings dialog appeared"
     session_output
 else
+    # Keys only once the dialog shows its first page: on a busy machine the window is mapped a
+    # while before it has the keyboard, and keys sent before are lost.
+    matches_reference "$window" settings-page-4.png || true
     xdotool key Left Left
     if matches_reference "$window" settings-page-2-reach-sound.png; then
         pass "no argument: a reach sound file in the data folder offers the sound option"
@@ -565,7 +568,7 @@ for case_line in "${saver_exits[@]}"; do
         input_action "$ending"
         wait_for_exit
         if [ "$status" -eq 0 ]; then
-            pass "/s $name: the $ending ends it"
+            pass "/s $name: ended by the $ending"
         else
             fail "/s $name: exit status $status after the $ending"
             session_output
