@@ -27,4 +27,20 @@ std::string Utf8FromWide(std::wstring_view text) {
     return narrow;
 }
 
+std::wstring WideFromShiftJis(std::string_view bytes) {
+    if (bytes.empty()) {
+        return {};
+    }
+    constexpr UINT kShiftJis = 932;
+    const int size = static_cast<int>(bytes.size());
+    // Without MB_ERR_INVALID_CHARS, as the list box's own ANSI calls would decode the line.
+    const int length = MultiByteToWideChar(kShiftJis, 0, bytes.data(), size, nullptr, 0);
+    if (length <= 0) {
+        return {};
+    }
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(kShiftJis, 0, bytes.data(), size, wide.data(), length);
+    return wide;
+}
+
 }  // namespace kugidama::win
