@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Checks the Windows program under wine on a virtual display of its own: builds it
 # (scripts/build-windows.sh), prepares a fresh wine prefix (the Japanese fonts standing in for the
-# Windows ones, no window manager needed), runs the front end's tests (windows_shell_tests.exe:
-# the switch table, the preview parent, the program title), then runs one session per run mode
-# and watches it from outside as a viewer would:
+# Windows ones, no window manager needed, sound to a test sound server), runs the front end's
+# tests (windows_shell_tests.exe: the switch table, the preview parent, the program title;
+# windows_saver_parts_tests.exe: the big-hit list's lines, the settings carried over from the
+# Windows directory, where sound files are looked for, the sounds' set-up), looks at the big-hit
+# list panel and presses its keys (hit_list_panel_check.exe), listens to a sound played through the
+# saver's sound effects (sound_effects_check.exe), then runs one session per run mode and watches
+# it from outside as a viewer would:
 #   /p 1234   ends at once, successfully, and no window appears
 #   /a        the password box with its message and the program title; ends on OK
 #   /c        the settings dialog: its size, each page compared with a reference picture
@@ -13,6 +17,8 @@
 #             option is offered, Esc does nothing, Alt+A saves and stays open, Enter presses ＯＫ,
 #             which saves and ends
 #   /s        a black window over the whole screen; ends on a key
+#   /c        once more without KUGIDAMA_DIR: a settings file in the Windows directory is copied
+#             into %APPDATA%\kugidama and stays where it was
 # Usage: scripts/check-windows.sh [--new-references]
 #   --new-references  writes the screenshots as the new reference pictures (look at them first)
 set -euo pipefail
@@ -24,7 +30,8 @@ if [ "${1:-}" = --new-references ]; then
 fi
 
 scripts/build-windows.sh
-scripts/install-packages.sh wine wine64 xvfb xdotool imagemagick x11-utils fonts-ipafont-gothic
+scripts/install-packages.sh wine wine64 xvfb xdotool imagemagick x11-utils fonts-ipafont-gothic \
+    pulseaudio pulseaudio-utils sox
 
 program=$PWD/build-windows/kugidama.scr
 references=$PWD/tests/windows
@@ -34,6 +41,7 @@ rm -rf "$failures"
 # shellcheck source=scripts/test-services.sh
 source scripts/test-services.sh
 start_test_display
+start_test_sound
 
 work=$(mktemp -d)
 export WINEPREFIX="$work/wine-prefix"
@@ -71,6 +79,8 @@ for face in "MS UI Gothic" "MS Gothic" "ＭＳ ゴシック"; do
         >>"$work/wineboot.log" 2>&1
 done
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$work/wineboot.log" 2>&1
+# Sound goes to the test sound server (PULSE_SERVER), whatever else the machine has.
+wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d pulse /f >>"$work/wineboot.log" 2>&1
 KUGIDAMA_DIR=$(winepath -w "$work/data" 2>/dev/null)
 export KUGIDAMA_DIR
 # A pointer over a control lights it up; it waits in a corner, away from every window.
@@ -164,12 +174,87 @@ window_size() {
 }
 
 echo "== the front end's tests (at ${SECONDS} s)"
-if wine build-windows/windows_shell_tests.exe >"$work/tests.log" 2>&1 &&
-    grep -q '^\[  PASSED  \]' "$work/tests.log"; then
-    pass "windows_shell_tests.exe: $(grep '^\[  PASSED  \]' "$work/tests.log")"
+for tests in windows_shell_tests windows_saver_parts_tests; do
+    if wine "build-windows/$tests.exe" >"$work/tests.log" 2>&1 &&
+        grep -q '^\[  PASSED  \]' "$work/tests.log"; then
+        pass "$tests.exe: $(grep '^\[  PASSED  \]' "$work/tests.log")"
+    else
+        wine_output "$work/tests.log"
+        fail "$tests.exe"
+    fi
+done
+
+echo "== the big-hit list panel: its look and its keys (at ${SECONDS} s)"
+# hit_list_panel_check.exe opens the panel in a black window with a line of each theme, and says
+# on stdout what the panel asked the saver for. The keys, and what they ask for.
+panel_cases=(
+    "Return|enter end"
+    "Tab Return|enter continue"
+    "Tab Tab Return|enter end"
+    "Escape Return|enter end"
+    "alt+x|end"
+    "alt+c|goOn"
+    "x|end"
+    "c|goOn"
+    "Tab space|goOn"
+)
+looked=false
+for panel_case in "${panel_cases[@]}"; do
+    keys=${panel_case%%|*}
+    expected=${panel_case#*|}
+    wine build-windows/hit_list_panel_check.exe >"$work/session.log" 2>&1 &
+    session=$!
+    window=$(wait_for_window "hit list panel check: ready")
+    if [ -z "$window" ]; then
+        fail "panel: no window for the keys $keys"
+        session_output
+        continue
+    fi
+    if ! $looked; then
+        looked=true
+        if matches_reference "$window" hit-list-panel.png; then
+            pass "panel: it looks as it should"
+        else
+            fail "panel: it does not look like its reference picture"
+        fi
+    fi
+    read -r -a key_words <<<"$keys"
+    xdotool key "${key_words[@]}"
+    wait_for_exit
+    if [ "$status" -eq 0 ] && grep -qxF "$expected" "$work/session.log"; then
+        pass "panel: $keys asks for $expected"
+    else
+        fail "panel: $keys should ask for $expected (exit status $status)"
+        session_output
+    fi
+done
+
+echo "== the saver's sounds on the test sound server (at ${SECONDS} s)"
+# A second and a half of a tone at half the full scale, played through the sound effects while
+# the sink's monitor is recorded.
+sox -n -r 22050 -c 1 -b 16 "$work/tone.wav" synth 1.5 sine 440 vol 0.5
+parec -d "$KUGIDAMA_TEST_PULSE_SINK.monitor" --format=s16le --rate=22050 --channels=1 --raw \
+    "$work/heard.raw" &
+recorder=$!
+for _ in $(seq $((window_seconds * 10))); do
+    pactl list short source-outputs | grep -q . && break
+    sleep 0.1
+done
+sound_status=0
+wine build-windows/sound_effects_check.exe "$(winepath -w "$work/tone.wav" 2>/dev/null)" 3 \
+    >"$work/session.log" 2>&1 || sound_status=$?
+kill "$recorder" 2>/dev/null || true
+wait "$recorder" 2>/dev/null || true
+# The loudest sample heard, of 32767.
+loudest=$(od -An -v -td2 -w2 "$work/heard.raw" |
+    awk '{ v = $1 < 0 ? -$1 : $1; if (v > m) m = v } END { print m + 0 }')
+if [ "$sound_status" -ne 0 ]; then
+    fail "sound: sound_effects_check.exe ended with status $sound_status"
+    session_output
+elif [ "$loudest" -lt 8000 ]; then
+    fail "sound: the sound server heard nothing (loudest sample $loudest of 32767)"
 else
-    wine_output "$work/tests.log"
-    fail "windows_shell_tests.exe"
+    pass "sound: the played sound reached the sound server (loudest sample $loudest of 32767)"
 fi
 
 echo "== /p 1234: ends at once, no window (at ${SECONDS} s)"
@@ -408,6 +493,43 @@ else
         session_output
     fi
 fi
+
+echo "== /c without KUGIDAMA_DIR: the settings carried over from the Windows directory (at ${SECONDS} s)"
+# An earlier version's settings file in the Windows directory, and no data folder yet.
+windows_folder=$(winepath -u 'C:\windows' 2>/dev/null)
+appdata=$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r' | tail -n 1)
+carried=$(winepath -u "$appdata\kugidama\KUGIDAMA.INI" 2>/dev/null)
+printf '[KUGIDAMA-CONFIG]\r\nspeck=4\r\n' >"$windows_folder/KUGIDAMA.INI"
+rm -rf "$(dirname "$carried")"
+(
+    unset KUGIDAMA_DIR
+    wine "$program" /c >"$work/session.log" 2>&1
+) &
+session=$!
+window=$(wait_for_window "$dialog_title")
+if [ -z "$window" ]; then
+    fail "carry-over: no settings dialog appeared"
+    session_output
+else
+    if ! cmp -s "$windows_folder/KUGIDAMA.INI" "$carried"; then
+        fail "carry-over: $carried is not a copy of the Windows directory's KUGIDAMA.INI"
+    elif ! grep -q '^speck=4' "$windows_folder/KUGIDAMA.INI"; then
+        fail "carry-over: the Windows directory's KUGIDAMA.INI changed"
+    else
+        pass "carry-over: KUGIDAMA.INI copied into the data folder, the original kept"
+    fi
+    # ｷｬﾝｾﾙ, 69 x 25 at 200,316 of the client area.
+    read -r left top < <(xdotool getwindowgeometry "$window" |
+        sed -n 's/^ *Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
+    xdotool mousemove $((left + 3 + 200 + 34)) $((top + 22 + 316 + 12)) click 1
+    xdotool mousemove 0 0
+    wait_for_exit
+    if [ "$status" -ne 0 ]; then
+        fail "carry-over: exit status $status after ｷｬﾝｾﾙ"
+        session_output
+    fi
+fi
+rm -f "$windows_folder/KUGIDAMA.INI"
 
 echo "windows: $passed passed, $failed failed ($SECONDS s)"
 [ "$failed" -eq 0 ]

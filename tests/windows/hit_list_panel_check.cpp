@@ -1,7 +1,8 @@
 // The big-hit list panel in a black window of its own, for scripts/check-windows.sh: it looks at
 // the panel and presses its keys as a viewer would. The panel opens at once with a few lines of
-// each theme; the program writes what the panel asked for on stdout ("end", "goOn",
-// "enter end|continue|none") and ends.
+// each theme, and once the panel has the keyboard the window's title becomes
+// "hit list panel check: ready". The program writes what the panel asked for on stdout ("end",
+// "goOn", "enter end|continue|none") and ends.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
+constexpr UINT kReady = WM_APP;
 
 void Report(const char* what) {
     std::puts(what);
@@ -27,6 +29,10 @@ void Report(const char* what) {
 }
 
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kReady) {
+        SetWindowTextW(window, L"hit list panel check: ready");
+        return 0;
+    }
     if (message == WM_CLOSE) {
         Report("closed");
         return 0;
@@ -89,6 +95,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);
     panel->Show(true);
+    // Taken once the loop runs, after the messages of the panel's opening.
+    PostMessageW(window, kReady, 0, 0);
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

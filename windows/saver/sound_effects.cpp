@@ -57,12 +57,17 @@ SoundEffects::~SoundEffects() {
 void SoundEffects::Open(Player& player, bool& ready, const std::filesystem::path& file) {
     if (!player.tried) {
         player.tried = true;
+        // A name of its own for each device: without one the file's name is the device's name,
+        // and a second device on the same file (the same sound for both effects) is refused.
+        static unsigned opened = 0;
+        const std::wstring alias = L"kugidama_sound_" + std::to_wstring(++opened);
         MCI_OPEN_PARMSW parameters{};
         parameters.lpstrDeviceType = L"waveaudio";
         parameters.lpstrElementName = file.c_str();
-        const MCIERROR error =
-            mciSendCommandW(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT | MCI_WAIT,
-                            reinterpret_cast<DWORD_PTR>(&parameters));
+        parameters.lpstrAlias = alias.c_str();
+        const MCIERROR error = mciSendCommandW(
+            0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT | MCI_OPEN_ALIAS | MCI_WAIT,
+            reinterpret_cast<DWORD_PTR>(&parameters));
         if (error != 0) {
             throw ProgramError(MediaErrorText(error));
         }
