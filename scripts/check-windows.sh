@@ -221,7 +221,8 @@ for panel_case in "${panel_cases[@]}"; do
     read -r -a key_words <<<"$keys"
     xdotool key "${key_words[@]}"
     wait_for_exit
-    if [ "$status" -eq 0 ] && grep -qxF "$expected" "$work/session.log"; then
+    # A Windows program's stdout ends its lines with CR LF.
+    if [ "$status" -eq 0 ] && tr -d '\r' <"$work/session.log" | grep -qxF "$expected"; then
         pass "panel: $keys asks for $expected"
     else
         fail "panel: $keys should ask for $expected (exit status $status)"
