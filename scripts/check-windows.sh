@@ -433,6 +433,9 @@ if [ -z "$window" ]; then
     fail "no argument: no settings dialog appeared"
     session_output
 else
+    # The dialog is shown before its notebook takes the keyboard; once the version page is drawn,
+    # the keys reach the notebook.
+    matches_reference "$window" settings-page-4.png || true
     xdotool key Left Left
     if matches_reference "$window" settings-page-2-reach-sound.png; then
         pass "no argument: a reach sound file in the data folder offers the sound option"

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <climits>
+
 namespace kugidama::win {
 
 std::wstring WideFromUtf8(std::string_view text) {
@@ -32,7 +35,8 @@ std::wstring WideFromShiftJis(std::string_view bytes) {
         return {};
     }
     constexpr UINT kShiftJis = 932;
-    const int size = static_cast<int>(bytes.size());
+    // A line is a few dozen bytes; one beyond what the call can take is shown as far as it can.
+    const int size = static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX / 2));
     // Without MB_ERR_INVALID_CHARS, as the list box's own ANSI calls would decode the line.
     const int length = MultiByteToWideChar(kShiftJis, 0, bytes.data(), size, nullptr, 0);
     if (length <= 0) {
