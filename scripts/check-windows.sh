@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Checks the Windows program under wine on a virtual display of its own: builds it
 # (scripts/build-windows.sh), prepares a fresh wine prefix (the Japanese fonts standing in for the
-# Windows ones, no window manager needed), runs the front end's tests (windows_shell_tests.exe:
-# the switch table, the preview parent, the program title), then runs one session per run mode
-# and watches it from outside as a viewer would:
+# Windows ones, no window manager needed, sound to a test sound server), runs the front end's
+# tests (windows_shell_tests.exe: the switch table, the preview parent, the program title, the
+# display on a GDI surface, the tick timer, the saver window in a preview parent;
+# windows_saver_parts_tests.exe: the big-hit list's lines, the settings carried over from the
+# Windows directory, where sound files are looked for, the sounds' set-up), looks at the big-hit
+# list panel and presses its keys (hit_list_panel_check.exe), listens to a sound played through the
+# saver's sound effects (sound_effects_check.exe), then runs one session per run mode and watches
+# it from outside as a viewer would:
 #   /p 1234   ends at once, successfully, and no window appears
 #   /a        the password box with its message and the program title; ends on OK
 #   /c        the settings dialog: its size, each page compared with a reference picture
@@ -15,7 +20,11 @@
 #   /s        the saver: its screen equals, pixel for pixel, the core's composition of a tick
 #             (kugidama-saver-screen), and later again with the display drifted and no trail; a
 #             resting pointer leaves it running; a key ends it and the close writes the day's
-#             files; then one session per exit method: the others leave it running, it ends it
+#             files; then one session per exit method: the others leave it running, it ends it;
+#             with the checklist on, a key opens the list panel, 継続 hides it without a trace,
+#             Enter on 終了 ends it
+#   /c        once more without KUGIDAMA_DIR: a settings file in the Windows directory is copied
+#             into %APPDATA%\kugidama and stays where it was
 # Usage: scripts/check-windows.sh [--new-references]
 #   --new-references  writes the screenshots as the new reference pictures (look at them first)
 set -euo pipefail
@@ -27,7 +36,8 @@ if [ "${1:-}" = --new-references ]; then
 fi
 
 scripts/build-windows.sh
-scripts/install-packages.sh wine wine64 xvfb xdotool imagemagick x11-utils fonts-ipafont-gothic
+scripts/install-packages.sh wine wine64 xvfb xdotool imagemagick x11-utils fonts-ipafont-gothic \
+    pulseaudio pulseaudio-utils sox
 
 program=$PWD/build-windows/kugidama.scr
 references=$PWD/tests/windows
@@ -37,6 +47,7 @@ rm -rf "$failures"
 # shellcheck source=scripts/test-services.sh
 source scripts/test-services.sh
 start_test_display
+start_test_sound
 
 work=$(mktemp -d)
 export WINEPREFIX="$work/wine-prefix"
@@ -74,6 +85,8 @@ for face in "MS UI Gothic" "MS Gothic" "ＭＳ ゴシック"; do
         >>"$work/wineboot.log" 2>&1
 done
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$work/wineboot.log" 2>&1
+# Sound goes to the test sound server (PULSE_SERVER), whatever else the machine has.
+wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d pulse /f >>"$work/wineboot.log" 2>&1
 KUGIDAMA_DIR=$(winepath -w "$work/data" 2>/dev/null)
 export KUGIDAMA_DIR
 # A pointer over a control lights it up; it waits in a corner, away from every window.
@@ -167,12 +180,88 @@ window_size() {
 }
 
 echo "== the front end's tests (at ${SECONDS} s)"
-if wine build-windows/windows_shell_tests.exe >"$work/tests.log" 2>&1 &&
-    grep -q '^\[  PASSED  \]' "$work/tests.log"; then
-    pass "windows_shell_tests.exe: $(grep '^\[  PASSED  \]' "$work/tests.log")"
+for tests in windows_shell_tests windows_saver_parts_tests; do
+    if wine "build-windows/$tests.exe" >"$work/tests.log" 2>&1 &&
+        grep -q '^\[  PASSED  \]' "$work/tests.log"; then
+        pass "$tests.exe: $(grep '^\[  PASSED  \]' "$work/tests.log")"
+    else
+        wine_output "$work/tests.log"
+        fail "$tests.exe"
+    fi
+done
+
+echo "== the big-hit list panel: its look and its keys (at ${SECONDS} s)"
+# hit_list_panel_check.exe opens the panel in a black window with a line of each theme, and says
+# on stdout what the panel asked the saver for. The keys, and what they ask for.
+panel_cases=(
+    "Return|enter end"
+    "Tab Return|enter continue"
+    "Tab Tab Return|enter end"
+    "Escape Return|enter end"
+    "alt+x|end"
+    "alt+c|goOn"
+    "x|end"
+    "c|goOn"
+    "Tab space|goOn"
+)
+looked=false
+for panel_case in "${panel_cases[@]}"; do
+    keys=${panel_case%%|*}
+    expected=${panel_case#*|}
+    wine build-windows/hit_list_panel_check.exe >"$work/session.log" 2>&1 &
+    session=$!
+    window=$(wait_for_window "hit list panel check: ready")
+    if [ -z "$window" ]; then
+        fail "panel: no window for the keys $keys"
+        session_output
+        continue
+    fi
+    if ! $looked; then
+        looked=true
+        if matches_reference "$window" hit-list-panel.png; then
+            pass "panel: it looks as it should"
+        else
+            fail "panel: it does not look like its reference picture"
+        fi
+    fi
+    read -r -a key_words <<<"$keys"
+    xdotool key "${key_words[@]}"
+    wait_for_exit
+    # A Windows program's stdout ends its lines with CR LF.
+    if [ "$status" -eq 0 ] && tr -d '\r' <"$work/session.log" | grep -qxF "$expected"; then
+        pass "panel: $keys asks for $expected"
+    else
+        fail "panel: $keys should ask for $expected (exit status $status)"
+        session_output
+    fi
+done
+
+echo "== the saver's sounds on the test sound server (at ${SECONDS} s)"
+# A second and a half of a tone at half the full scale, played through the sound effects while
+# the sink's monitor is recorded.
+sox -n -r 22050 -c 1 -b 16 "$work/tone.wav" synth 1.5 sine 440 vol 0.5
+parec -d "$KUGIDAMA_TEST_PULSE_SINK.monitor" --format=s16le --rate=22050 --channels=1 --raw \
+    "$work/heard.raw" &
+recorder=$!
+for _ in $(seq $((window_seconds * 10))); do
+    pactl list short source-outputs | grep -q . && break
+    sleep 0.1
+done
+sound_status=0
+wine build-windows/sound_effects_check.exe "$(winepath -w "$work/tone.wav" 2>/dev/null)" 3 \
+    >"$work/session.log" 2>&1 || sound_status=$?
+kill "$recorder" 2>/dev/null || true
+wait "$recorder" 2>/dev/null || true
+# The loudest sample heard, of 32767.
+loudest=$(od -An -v -td2 -w2 "$work/heard.raw" |
+    awk '{ v = $1 < 0 ? -$1 : $1; if (v > m) m = v } END { print m + 0 }')
+if [ "$sound_status" -ne 0 ]; then
+    fail "sound: sound_effects_check.exe ended with status $sound_status"
+    session_output
+elif [ "$loudest" -lt 8000 ]; then
+    fail "sound: the sound server heard nothing (loudest sample $loudest of 32767)"
 else
-    wine_output "$work/tests.log"
-    fail "windows_shell_tests.exe"
+    pass "sound: the played sound reached the sound server (loudest sample $loudest of 32767)"
 fi
 
 echo "== /p 1234: ends at once, no window (at ${SECONDS} s)"
@@ -350,8 +439,8 @@ if [ -z "$window" ]; then
     fail "no argument: no settings dialog appeared"
     session_output
 else
-    # Keys only once the dialog shows its first page: on a busy machine the window is mapped a
-    # while before it has the keyboard, and keys sent before are lost.
+    # The dialog is shown before its notebook takes the keyboard; once the version page is drawn,
+    # the keys reach the notebook.
     matches_reference "$window" settings-page-4.png || true
     xdotool key Left Left
     if matches_reference "$window" settings-page-2-reach-sound.png; then
@@ -579,7 +668,101 @@ for case_line in "${saver_exits[@]}"; do
     fi
 done
 xdotool mousemove 0 0
+
+echo "== /s with the checklist: the list panel instead of the end (at ${SECONDS} s)"
+# The panel, 357 x 253, stands in the middle of the screen; it is light all over but for its
+# list, where the display is dark.
+panel_shown() {
+    local tries=$((window_seconds * 2)) light
+    while [ "$tries" -gt 0 ]; do
+        light=$(import -window root -crop 357x253+461+385 +repage -format '%[fx:mean>0.5]' \
+            info: 2>/dev/null || true)
+        [ "$light" = 1 ] && return 0
+        sleep 0.5
+        tries=$((tries - 1))
+    done
+    return 1
+}
+write_saver_settings 0 0 0 1 1 3
+start_session /s
+if [ -z "$(wait_for_window SSaver)" ]; then
+    fail "/s checklist: no saver window appeared"
+    session_output
+elif ! shown=$(matching_tick 0 checklist-start); then
+    fail "/s checklist: the screen is no composition of the core's"
+else
+    xdotool key x
+    if ! panel_shown; then
+        fail "/s checklist: a key did not open the list panel"
+    elif ! still_running; then
+        fail "/s checklist: a key ended the saver"
+    else
+        pass "/s checklist: a key opens the list panel instead of ending the saver"
+        # 継続(C): the panel goes, and with it every trace of it; the run goes on.
+        xdotool key alt+c
+        if after=$(matching_tick 1 checklist-go-on) && kill -0 "$session" 2>/dev/null; then
+            pass "/s checklist: 継続 hides the panel, the screen is the core's $after"
+        else
+            fail "/s checklist: after 継続 the screen is no composition of the core's"
+        fi
+        # Once more, then Enter: the keyboard is on 終了, which ends the saver.
+        xdotool key x
+        if panel_shown; then
+            xdotool key Return
+            wait_for_exit
+            if [ "$status" -eq 0 ]; then
+                pass "/s checklist: the panel opens again; Enter presses 終了, which ends it"
+            else
+                fail "/s checklist: exit status $status after Enter on the panel"
+                session_output
+            fi
+        else
+            fail "/s checklist: a key after 継続 did not open the panel again"
+        fi
+    fi
+fi
+if kill -0 "$session" 2>/dev/null; then
+    wineserver -k >/dev/null 2>&1 || true
+    wait "$session" 2>/dev/null || true
+fi
 unset KUGIDAMA_SEED
+
+echo "== /c without KUGIDAMA_DIR: the settings carried over from the Windows directory (at ${SECONDS} s)"
+# An earlier version's settings file in the Windows directory, and no data folder yet.
+windows_folder=$(winepath -u 'C:\windows' 2>/dev/null)
+appdata=$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r' | tail -n 1)
+carried=$(winepath -u "$appdata\kugidama\KUGIDAMA.INI" 2>/dev/null)
+printf '[KUGIDAMA-CONFIG]\r\nspeck=4\r\n' >"$windows_folder/KUGIDAMA.INI"
+rm -rf "$(dirname "$carried")"
+(
+    unset KUGIDAMA_DIR
+    wine "$program" /c >"$work/session.log" 2>&1
+) &
+session=$!
+window=$(wait_for_window "$dialog_title")
+if [ -z "$window" ]; then
+    fail "carry-over: no settings dialog appeared"
+    session_output
+else
+    if ! cmp -s "$windows_folder/KUGIDAMA.INI" "$carried"; then
+        fail "carry-over: $carried is not a copy of the Windows directory's KUGIDAMA.INI"
+    elif ! grep -q '^speck=4' "$windows_folder/KUGIDAMA.INI"; then
+        fail "carry-over: the Windows directory's KUGIDAMA.INI changed"
+    else
+        pass "carry-over: KUGIDAMA.INI copied into the data folder, the original kept"
+    fi
+    # ｷｬﾝｾﾙ, 69 x 25 at 200,316 of the client area.
+    read -r left top < <(xdotool getwindowgeometry "$window" |
+        sed -n 's/^ *Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
+    xdotool mousemove $((left + 3 + 200 + 34)) $((top + 22 + 316 + 12)) click 1
+    xdotool mousemove 0 0
+    wait_for_exit
+    if [ "$status" -ne 0 ]; then
+        fail "carry-over: exit status $status after ｷｬﾝｾﾙ"
+        session_output
+    fi
+fi
+rm -f "$windows_folder/KUGIDAMA.INI"
 
 echo "windows: $passed passed, $failed failed ($SECONDS s)"
 [ "$failed" -eq 0 ]

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace kugidama::platform {
 
@@ -16,7 +17,15 @@ namespace kugidama::platform {
 std::filesystem::path DataDirectory();
 
 // Called once at the start, before anything is read: why the data folder cannot be used at all, in
-// one line of UTF-8 text; empty when it can.
+// one line of UTF-8 text; empty when it can. On Windows this is also where the settings file of
+// an earlier version, kept in the Windows directory, is copied into the data folder (once, when
+// the data folder has none); a copy that fails is reported here, so that the program does not
+// start on the defaults and later save them over what the viewer had set.
 std::string DataDirectoryProblem();
+
+// The folders a sound file is looked for in, the first that holds it wins: the data folder; on
+// Windows, unless KUGIDAMA_DIR names the folder, then the Windows directory, where earlier versions
+// had the viewer put the sound files.
+std::vector<std::filesystem::path> SoundFileFolders();
 
 }  // namespace kugidama::platform

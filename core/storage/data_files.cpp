@@ -11,6 +11,11 @@ namespace {
 std::filesystem::path InDataDirectory(const char* name) {
     return platform::DataDirectory() / name;
 }
+
+std::filesystem::path SoundFilePath(const char* name) {
+    const std::filesystem::path folder = FirstFolderHolding(platform::SoundFileFolders(), name);
+    return folder.empty() ? InDataDirectory(name) : folder / name;
+}
 }  // namespace
 
 std::filesystem::path IniPath() {
@@ -20,10 +25,20 @@ std::filesystem::path HistoryPath() {
     return InDataDirectory(kHistoryFileName);
 }
 std::filesystem::path ReachSoundPath() {
-    return InDataDirectory(kReachSoundFileName);
+    return SoundFilePath(kReachSoundFileName);
 }
 std::filesystem::path FeverSoundPath() {
-    return InDataDirectory(kFeverSoundFileName);
+    return SoundFilePath(kFeverSoundFileName);
+}
+
+std::filesystem::path FirstFolderHolding(const std::vector<std::filesystem::path>& folders,
+                                         std::string_view name) {
+    for (const std::filesystem::path& folder : folders) {
+        if (SoundFilePresent(folder / name)) {
+            return folder;
+        }
+    }
+    return {};
 }
 
 bool SoundFilePresent(const std::filesystem::path& path) {

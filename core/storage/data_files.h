@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kugidama {
 
@@ -15,8 +17,14 @@ inline constexpr char kFeverSoundFileName[] = "KUGIDAMA_FEVER.WAV";
 
 std::filesystem::path IniPath();
 std::filesystem::path HistoryPath();
+// A sound file is taken from the first folder of platform::SoundFileFolders() that holds it; when
+// none does, the path names it in the data folder.
 std::filesystem::path ReachSoundPath();
 std::filesystem::path FeverSoundPath();
+
+// The first of `folders` in which `name` is present (SoundFilePresent); empty when none is.
+std::filesystem::path FirstFolderHolding(const std::vector<std::filesystem::path>& folders,
+                                         std::string_view name);
 
 // A sound file counts as present when the path names an existing file; a directory of that name
 // does not count.

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <climits>
+
 namespace kugidama::win {
 
 std::wstring WideFromUtf8(std::string_view text) {
@@ -25,6 +28,23 @@ std::string Utf8FromWide(std::wstring_view text) {
     std::string narrow(static_cast<std::size_t>(length), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), size, narrow.data(), length, nullptr, nullptr);
     return narrow;
+}
+
+std::wstring WideFromShiftJis(std::string_view bytes) {
+    if (bytes.empty()) {
+        return {};
+    }
+    constexpr UINT kShiftJis = 932;
+    // A line is a few dozen bytes; one beyond what the call can take is shown as far as it can.
+    const int size = static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX / 2));
+    // Without MB_ERR_INVALID_CHARS, as the list box's own ANSI calls would decode the line.
+    const int length = MultiByteToWideChar(kShiftJis, 0, bytes.data(), size, nullptr, 0);
+    if (length <= 0) {
+        return {};
+    }
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(kShiftJis, 0, bytes.data(), size, wide.data(), length);
+    return wide;
 }
 
 }  // namespace kugidama::win

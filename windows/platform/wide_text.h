@@ -9,4 +9,8 @@ namespace kugidama::win {
 std::wstring WideFromUtf8(std::string_view text);
 std::string Utf8FromWide(std::wstring_view text);
 
+// Shift-JIS bytes (code page 932, as the history file holds them) as Windows shows them: a byte
+// sequence that means no character becomes the code page's stand-in character, never an error.
+std::wstring WideFromShiftJis(std::string_view bytes);
+
 }  // namespace kugidama::win

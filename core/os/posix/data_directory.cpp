@@ -168,4 +168,8 @@ std::string DataDirectoryProblem() {
     return {};
 }
 
+std::vector<std::filesystem::path> SoundFileFolders() {
+    return {DataDirectory()};
+}
+
 }  // namespace kugidama::platform

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "tests/scoped_environment.h"
 #include "tests/temporary_folder.h"
@@ -21,6 +22,29 @@ TEST(SoundFilePresent, DirectoryOfThatNameDoesNotCount) {
 
     testing::WriteBytes(FeverSoundPath(), "");
     EXPECT_TRUE(SoundFilePresent(FeverSoundPath()));
+}
+
+// A sound file is taken from the first folder that has it as a file.
+TEST(FirstFolderHolding, TakesTheFirstFolderThatHasTheFile) {
+    testing::TemporaryFolder dir;
+    ASSERT_TRUE(dir.IsValid());
+    const std::filesystem::path first = dir / "first";
+    const std::filesystem::path second = dir / "second";
+    std::filesystem::create_directories(first);
+    std::filesystem::create_directories(second);
+    const std::vector<std::filesystem::path> folders{first, second};
+
+    EXPECT_EQ(FirstFolderHolding(folders, kReachSoundFileName), std::filesystem::path());
+    testing::WriteBytes(second / kReachSoundFileName, "");
+    EXPECT_EQ(FirstFolderHolding(folders, kReachSoundFileName), second);
+    // A folder of the file's name in the first folder is passed over.
+    std::filesystem::create_directories(first / kReachSoundFileName);
+    EXPECT_EQ(FirstFolderHolding(folders, kReachSoundFileName), second);
+    std::filesystem::remove(first / kReachSoundFileName);
+    testing::WriteBytes(first / kReachSoundFileName, "");
+    EXPECT_EQ(FirstFolderHolding(folders, kReachSoundFileName), first);
+    EXPECT_EQ(FirstFolderHolding(folders, kFeverSoundFileName), std::filesystem::path());
+    EXPECT_EQ(FirstFolderHolding({}, kReachSoundFileName), std::filesystem::path());
 }
 
 // Every data file lies in the folder KUGIDAMA_DIR names, and a message names it as the user wrote
