@@ -17,6 +17,7 @@
 #include "windows/platform/error_box.h"
 #include "windows/platform/wide_text.h"
 #include "windows/resources/resource_ids.h"
+#include "windows/saver/hit_list_panel.h"
 #include "windows/saver/info_panel_view.h"
 #include "windows/saver/monitor_covers.h"
 
@@ -114,6 +115,11 @@ SaverWindow::SaverWindow(HINSTANCE instance, ProcessRecords& records, std::int32
         scaled_ = layout_ != client_;
         infoPanel_ = std::make_unique<InfoPanelView>(instance, scaled_ ? nullptr : window_,
                                                      EmbeddedDigitStrips(instance));
+        listPanel_ = std::make_unique<HitListPanel>(
+            instance, window_,
+            HitListPanel::Actions{[this] { run_->Button1Click(); },
+                                  [this] { run_->Button2Click(); },
+                                  [this](ListPanelFocus focus) { run_->ListPanelEnter(focus); }});
         if (fullScreen_) {
             covers_ = std::make_unique<MonitorCovers>(
                 instance, window_,
@@ -181,6 +187,10 @@ int SaverWindow::RunMessageLoop() {
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) {
                 return static_cast<int>(message.wParam);
+            }
+            // The list panel's keyboard: Tab between its buttons, their letters, Enter.
+            if (listPanel_->IsPanelMessage(message)) {
+                continue;
             }
             TranslateMessage(&message);
             DispatchMessageW(&message);
@@ -337,6 +347,13 @@ void SaverWindow::SetUpDisplay(const ReelTheme* theme) {
         }
     }
     display_.SetUp(strip ? &*strip : nullptr);
+    if (theme != nullptr) {
+        try {
+            listPanel_->SetEmblem(theme);
+        } catch (const ProgramError& error) {
+            ReportError(error.what());
+        }
+    }
     if (scaled_) {
         InvalidateScaled();
     }
@@ -411,21 +428,27 @@ void SaverWindow::Close() {
     }
 }
 
-// -- Stand-ins for the list panel and the sound effects, until they have their own classes --
+// -- The list panel and the sounds --
 
 void SaverWindow::SetUpListPanel(const ListPanelSetUp& setUp) {
-    listPanelTopLeft_ = setUp.topLeft;
+    listPanel_->SetUp(setUp);
 }
 
-void SaverWindow::AddListLine(const std::string&) {}
+void SaverWindow::AddListLine(const std::string& line) {
+    listPanel_->AddLine(line);
+}
 
 void SaverWindow::ShowListPanel(bool shown) {
-    listPanelShown_ = shown;
+    listPanel_->Show(shown);
 }
 
-void SaverWindow::SetUpSounds(const Settings&) {}
+void SaverWindow::SetUpSounds(const Settings& settings) {
+    sounds_.SetUp(settings);
+}
 
-void SaverWindow::PlaySound(SaverSound) {}
+void SaverWindow::PlaySound(SaverSound sound) {
+    sounds_.Play(sound);
+}
 
 // -- Painting --
 

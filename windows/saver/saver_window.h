@@ -6,8 +6,8 @@
 //
 // The rules are the saver run's (core/saver/saver_run.h): the window hands it its timers' ticks and
 // the viewer's input, and does what the run tells it through SaverRunView: draws the display
-// (DisplaySurface) and the information panel (InfoPanelView), fills the list panel, shows the
-// pointer, plays the sounds, shows the errors and closes.
+// (DisplaySurface) and the information panel (InfoPanelView), fills the list panel (HitListPanel),
+// shows the pointer, plays the sounds (SoundEffects), shows the errors and closes.
 //
 // Life cycle: the constructor makes the window and runs the run's FormCreate; Show puts it on the
 // screen; RunMessageLoop runs the one-shot start-up tick (Timer0Timer), then the 20 ms game tick
@@ -32,6 +32,7 @@
 #include "windows/platform/local_date_form.h"
 #include "windows/saver/display_surface.h"
 #include "windows/saver/game_tick_timer.h"
+#include "windows/saver/sound_effects.h"
 
 namespace kugidama {
 struct ProcessRecords;
@@ -39,6 +40,7 @@ struct ProcessRecords;
 
 namespace kugidama::win {
 
+class HitListPanel;
 class InfoPanelView;
 class MonitorCovers;
 
@@ -109,6 +111,9 @@ class SaverWindow : private SaverRunView {
     GameTickTimer timer_;
     DisplaySurface display_;
     std::unique_ptr<InfoPanelView> infoPanel_;
+    // The big-hit list panel, shown instead of ending the run when the checklist setting is on.
+    std::unique_ptr<HitListPanel> listPanel_;
+    SoundEffects sounds_;
     std::unique_ptr<MonitorCovers> covers_;
     // The times of the pictures, when KUGIDAMA_FRAME_LOG names a file.
     std::filesystem::path frameLogPath_;
@@ -119,11 +124,6 @@ class SaverWindow : private SaverRunView {
     bool leftPressed_ = false;
     // Made once the window is complete, at the end of the constructor.
     std::optional<SaverRun> run_;
-
-    // -- Stand-ins until the list panel and the sound effects have their own classes: the run's
-    // calls for them are kept here and nothing is shown or played. --
-    ScreenPoint listPanelTopLeft_;
-    bool listPanelShown_ = false;
 };
 
 }  // namespace kugidama::win
