@@ -5,9 +5,23 @@
 #                                                    README-windows.txt
 # The version is the project's (CMakeLists.txt), as the 64-bit build's configuration recorded it,
 # the same one the program shows. Installs NSIS and zip when they are missing.
-# Usage: scripts/build-windows-installer.sh
+# Usage: scripts/build-windows-installer.sh [--amd64-for-check]
+#   --amd64-for-check  makes only build-windows/check-installer/kugidama-setup.exe, the same
+#                      installer as a 64-bit program, for scripts/check-windows-installer.sh
+#                      where wine cannot run 32-bit programs; it is not for users (it does not
+#                      start on 32-bit Windows)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+amd64_for_check=false
+case "${1:-}" in
+"") ;;
+--amd64-for-check) amd64_for_check=true ;;
+*)
+    echo "error: unknown option \"$1\" (scripts/build-windows-installer.sh [--amd64-for-check])" >&2
+    exit 2
+    ;;
+esac
 
 scripts/install-packages.sh nsis zip
 
@@ -40,9 +54,15 @@ cp "$program64" "$staging/kugidama.scr"
 cp "$program32" "$staging/32bit/kugidama.scr"
 
 installer=build-windows/kugidama-setup.exe
+target=()
+if $amd64_for_check; then
+    mkdir -p build-windows/check-installer
+    installer=build-windows/check-installer/kugidama-setup.exe
+    target=(-DAMD64_INSTALLER)
+fi
 rm -f "$installer"
 # -V2: warnings and errors only; every warning fails the build, as the compilers' do.
-makensis -V2 -WX -INPUTCHARSET UTF8 \
+makensis -V2 -WX -INPUTCHARSET UTF8 "${target[@]}" \
     -DVERSION="$version" \
     -DPROGRAM64="$PWD/$staging/kugidama.scr" \
     -DPROGRAM32="$PWD/$staging/32bit/kugidama.scr" \
@@ -51,6 +71,9 @@ makensis -V2 -WX -INPUTCHARSET UTF8 \
     -DOUTFILE="$PWD/$installer" \
     windows/installer/kugidama_setup.nsi
 echo "$installer: $(stat -c %s "$installer") bytes, version $version"
+if $amd64_for_check; then
+    exit 0
+fi
 
 archive=build-windows/kugidama-$version-windows.zip
 rm -f "$archive"

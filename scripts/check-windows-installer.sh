@@ -1,26 +1,64 @@
 #!/usr/bin/env bash
 # Checks the Windows installer under wine, as an administrator would run it silently, and the
-# 32-bit program: builds both programs, the installer and the zip (scripts/build-windows.sh), and
-# installs wine's 32-bit half (wine32:i386) when it is missing: the installer is a 32-bit program
-# (one installer for both kinds of Windows), and so is the 32-bit kugidama.scr. Then, each in a
-# fresh wine prefix on a virtual display of its own:
+# 32-bit program: builds both programs, the installer and the zip (scripts/build-windows.sh),
+# then, each in a fresh wine prefix on a virtual display of its own:
 #   64-bit Windows   kugidama-setup.exe /S /SETCURRENT=yes ends with status 2 and installs
 #                    nothing; kugidama-setup.exe /S installs, the uninstaller (/S) removes,
 #                    each compared with the table of files and registry values below (the
-#                    64-bit build in the real System32 past WOW64's redirection, the
-#                    uninstaller's entry in the 64-bit registry, the current screen saver set
-#                    and then cleared, the data folder kept); with /SETCURRENT=0 another current
-#                    screen saver stays as it was, through the install and the uninstall
+#                    64-bit build in System32, the uninstaller's entry in the 64-bit registry,
+#                    the current screen saver set and then cleared, the data folder kept); with
+#                    /SETCURRENT=0 another current screen saver stays as it was, through the
+#                    install and the uninstall
 #   32-bit Windows   kugidama-setup.exe /S installs the 32-bit build; it opens its settings
 #                    dialog (/c) and its saver window (/s) and ends; the uninstaller removes it
-# Usage: scripts/check-windows-installer.sh
+# The installer is a 32-bit program (one installer for both kinds of Windows), and so is the
+# 32-bit kugidama.scr: they need wine's 32-bit half (wine32:i386), which needs a kernel that runs
+# 32-bit programs. Without it, the 64-bit sessions check the same installer built as a 64-bit
+# program (scripts/build-windows-installer.sh --amd64-for-check), whose only difference is that
+# it needs no way past WOW64's redirection to System32, and the 32-bit session is skipped.
+# Usage: scripts/check-windows-installer.sh [--with-wine32]
+#   --with-wine32  installs wine32:i386 first (and the i386 architecture). Only where the kernel
+#                  runs 32-bit programs: elsewhere wine's launcher, which starts its 32-bit loader
+#                  whenever it is there, then fails for every program, 64-bit ones too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+with_wine32=false
+case "${1:-}" in
+"") ;;
+--with-wine32) with_wine32=true ;;
+*)
+    echo "error: unknown option \"$1\" (scripts/check-windows-installer.sh [--with-wine32])" >&2
+    exit 2
+    ;;
+esac
+
 scripts/build-windows.sh
-scripts/install-packages.sh wine wine64 wine32:i386 xvfb xdotool x11-utils fonts-ipafont-gothic
+scripts/install-packages.sh wine wine64 xvfb xdotool x11-utils fonts-ipafont-gothic
+if $with_wine32; then
+    scripts/install-packages.sh wine32:i386
+fi
+
+# Wine's 32-bit loader, when it is there, must run, or no wine program does.
+wine32_loader=/usr/lib/wine/wine
+wine32=false
+if [ -e "$wine32_loader" ]; then
+    if ! "$wine32_loader" --version >/dev/null 2>&1; then
+        echo "error: wine's 32-bit half (wine32:i386) is installed, but $wine32_loader does not" \
+            "run here (a kernel without 32-bit programs?), so wine runs nothing at all." \
+            "Remove it: apt-get remove wine32:i386 libwine:i386" >&2
+        exit 1
+    fi
+    wine32=true
+fi
 
 setup=$PWD/build-windows/kugidama-setup.exe
+if ! $wine32; then
+    echo "wine here runs no 32-bit programs: the 64-bit build of the installer stands in, and" \
+        "the 32-bit session is skipped"
+    scripts/build-windows-installer.sh --amd64-for-check
+    setup=$PWD/build-windows/check-installer/kugidama-setup.exe
+fi
 program64=$PWD/build-windows/kugidama.scr
 program32=$PWD/build-windows-32/kugidama.scr
 readme=$PWD/build-windows/package/README-windows.txt
@@ -46,6 +84,7 @@ xdotool mousemove 0 0
 
 passed=0
 failed=0
+skipped=0
 pass() {
     echo "passed: $*"
     passed=$((passed + 1))
@@ -276,7 +315,10 @@ else
 fi
 
 echo "== 32-bit Windows: a fresh prefix (at ${SECONDS} s)"
-if ! make_wine_prefix "$work/prefix32" win32; then
+if ! $wine32; then
+    echo "skipped: 32-bit Windows (the installer, the 32-bit program's /c and /s): no wine32"
+    skipped=1
+elif ! make_wine_prefix "$work/prefix32" win32; then
     fail "32-bit Windows: no wine prefix"
 else
     data=$(data_file_under_drive_c)
@@ -356,5 +398,5 @@ else
     check_state 2 "32-bit (uninstalled)"
 fi
 
-echo "windows installer: $passed passed, $failed failed ($SECONDS s)"
+echo "windows installer: $passed passed, $failed failed, $skipped sessions skipped ($SECONDS s)"
 [ "$failed" -eq 0 ]

@@ -6,7 +6,8 @@
 # minutes, instead of failing.
 # Usage: scripts/install-packages.sh [PACKAGE...]   (packages beyond the list below, for a script
 #            that needs more, such as scripts/check-windows-core.sh; a package of another
-#            architecture, such as wine32:i386, makes dpkg accept that architecture first)
+#            architecture, such as wine32:i386 for scripts/check-windows-installer.sh --with-wine32,
+#            makes dpkg accept that architecture first)
 #        scripts/install-packages.sh --build-depends
 #            only what building the Debian package needs: the Build-Depends in debian/control
 #            (with build-essential), dpkg-dev and lintian

@@ -9,6 +9,7 @@
 ;   PROGRAM64  the 64-bit kugidama.scr      PROGRAM32  the 32-bit kugidama.scr
 ;   README     the read-me, as Windows Notepad reads it (UTF-8 with a BOM, CRLF)
 ;   ICON       the program icon             OUTFILE    where kugidama-setup.exe goes
+;   AMD64_INSTALLER (optional)  a 64-bit installer instead, for scripts/check-windows-installer.sh
 ; This file is UTF-8: makensis -INPUTCHARSET UTF8.
 ;
 ; Command line (besides NSIS's own /S for a silent run and /D=folder for the uninstaller's folder):
@@ -17,8 +18,16 @@
 ; Exit status 2 when the command line is not understood.
 
 Unicode true
-; One installer for both kinds of Windows: a 32-bit program runs on each.
-Target x86-unicode
+!ifdef AMD64_INSTALLER
+  ; Only for the check under a wine that cannot run 32-bit programs: the same installer as a
+  ; 64-bit program, which serves 64-bit Windows alone.
+  Target amd64-unicode
+  ; There ${RunningX64} is known when building, and the 32-bit branches are left unused.
+  !pragma warning disable 6012
+!else
+  ; One installer for both kinds of Windows: a 32-bit program runs on each.
+  Target x86-unicode
+!endif
 SetCompressor /SOLID lzma
 ; The system folder and HKLM need an administrator.
 RequestExecutionLevel admin
