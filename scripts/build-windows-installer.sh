@@ -53,6 +53,15 @@ readme=$staging/README-windows.txt
 cp "$program64" "$staging/kugidama.scr"
 cp "$program32" "$staging/32bit/kugidama.scr"
 
+# What the files take, in KiB, rounded up.
+kibibytes() {
+    local total=0 size
+    for size in $(stat -c %s "$@"); do
+        total=$((total + size))
+    done
+    echo $(((total + 1023) / 1024))
+}
+
 installer=build-windows/kugidama-setup.exe
 target=()
 if $amd64_for_check; then
@@ -67,6 +76,8 @@ makensis -V2 -WX -INPUTCHARSET UTF8 "${target[@]}" \
     -DPROGRAM64="$PWD/$staging/kugidama.scr" \
     -DPROGRAM32="$PWD/$staging/32bit/kugidama.scr" \
     -DREADME="$PWD/$readme" \
+    -DSIZE64_KIB="$(kibibytes "$staging/kugidama.scr" "$readme")" \
+    -DSIZE32_KIB="$(kibibytes "$staging/32bit/kugidama.scr" "$readme")" \
     -DICON="$PWD/art/rendered/program_icon.ico" \
     -DOUTFILE="$PWD/$installer" \
     windows/installer/kugidama_setup.nsi

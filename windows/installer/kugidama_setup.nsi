@@ -9,13 +9,14 @@
 ;   PROGRAM64  the 64-bit kugidama.scr      PROGRAM32  the 32-bit kugidama.scr
 ;   README     the read-me, as Windows Notepad reads it (UTF-8 with a BOM, CRLF)
 ;   ICON       the program icon             OUTFILE    where kugidama-setup.exe goes
+;   SIZE64_KIB, SIZE32_KIB  what the 64-bit and the 32-bit kugidama.scr and the read-me take
 ;   AMD64_INSTALLER (optional)  a 64-bit installer instead, for scripts/check-windows-installer.sh
 ; This file is UTF-8: makensis -INPUTCHARSET UTF8.
 ;
 ; Command line (besides NSIS's own /S for a silent run and /D=folder for the uninstaller's folder):
 ;   /SETCURRENT=1  make it the current screen saver (the default, also in a silent run)
 ;   /SETCURRENT=0  leave the current screen saver as it is
-; Exit status 2 when the command line is not understood.
+; Exit status 2 when the command line is not understood, 740 without an administrator's rights.
 
 Unicode true
 !ifdef AMD64_INSTALLER
@@ -33,7 +34,7 @@ SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 ManifestDPIAware true
 
-!ifndef VERSION | PROGRAM64 | PROGRAM32 | README | ICON | OUTFILE
+!ifndef VERSION | PROGRAM64 | PROGRAM32 | README | ICON | OUTFILE | SIZE64_KIB | SIZE32_KIB
   !error "build with scripts/build-windows-installer.sh (it passes VERSION, PROGRAM64, ...)"
 !endif
 
@@ -109,6 +110,8 @@ LangString SET_CURRENT_CLEARED ${LANG_ENGLISH} "No current screen saver any more
 LangString SET_CURRENT_CLEARED ${LANG_JAPANESE} "現在のスクリーンセーバーの設定を外しました (このスクリーンセーバーでした)"
 LangString BAD_SWITCH ${LANG_ENGLISH} "Unknown value in /SETCURRENT=$1: use /SETCURRENT=1 (make it the current screen saver, the default) or /SETCURRENT=0 (leave the current one)."
 LangString BAD_SWITCH ${LANG_JAPANESE} "/SETCURRENT=$1 は使えません。/SETCURRENT=1 (現在のスクリーンセーバーにする、既定) か /SETCURRENT=0 (今のままにする) を指定してください。"
+LangString NOT_ADMIN ${LANG_ENGLISH} "Installing and uninstalling Kugidama Hall needs an administrator's rights: run it as an administrator."
+LangString NOT_ADMIN ${LANG_JAPANESE} "くぎだまホールのインストールとアンインストールには管理者の権限が必要です。管理者として実行してください。"
 LangString OLD_WINDOWS ${LANG_ENGLISH} "Kugidama Hall needs Windows 7 or later."
 LangString OLD_WINDOWS ${LANG_JAPANESE} "くぎだまホールには Windows 7 以降が必要です。"
 
@@ -183,11 +186,30 @@ Section "$(SECTION_SET_CURRENT)" SecSetCurrent
   DetailPrint "$(SET_CURRENT_DONE)"
 SectionEnd
 
+; The system folder and HKLM are an administrator's: without the rights (no elevation, as under
+; a switched-off UAC) every write would fail one by one.
+!macro RequireAdministrator
+  UserInfo::GetAccountType
+  Pop $0
+  ${If} $0 != "Admin"
+    MessageBox MB_ICONSTOP "$(NOT_ADMIN)" /SD IDOK
+    SetErrorLevel 740 ; ERROR_ELEVATION_REQUIRED
+    Quit
+  ${EndIf}
+!macroend
+
 Function .onInit
   ${IfNot} ${AtLeastWin7}
     MessageBox MB_ICONSTOP "$(OLD_WINDOWS)" /SD IDOK
     SetErrorLevel 1
     Quit
+  ${EndIf}
+  !insertmacro RequireAdministrator
+  ; Only one of the two programs is installed; by itself, NSIS would count both.
+  ${If} ${IsNativeAMD64}
+    SectionSetSize ${SecProgram} ${SIZE64_KIB}
+  ${Else}
+    SectionSetSize ${SecProgram} ${SIZE32_KIB}
   ${EndIf}
   ${GetParameters} $0
   ClearErrors
@@ -203,6 +225,10 @@ Function .onInit
       Quit
     ${EndIf}
   ${EndIf}
+FunctionEnd
+
+Function un.onInit
+  !insertmacro RequireAdministrator
 FunctionEnd
 
 Section "Uninstall"
