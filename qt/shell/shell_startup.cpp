@@ -15,18 +15,6 @@ namespace kugidama {
 
 namespace {
 
-struct SwitchGroup {
-    std::array<std::string_view, 8> switches;
-    RunMode mode;
-};
-
-// Checked group by group in this order; whatever matches none opens the settings dialog.
-constexpr std::array<SwitchGroup, 3> kSwitchGroups{{
-    {{"/s", "/S", "-s", "-S"}, RunMode::rmSaver},
-    {{"/p", "/P", "-p", "-P", "/l", "/L", "-l", "-L"}, RunMode::rmPreview},
-    {{"/a", "/A", "-a", "-A"}, RunMode::rmPassword},
-}};
-
 // The options every X screen-saver hack understands, without their leading - or --. The host's
 // window comes from root and window-id; the others ask for things a host may pass but that do not
 // apply here (a frame counter, a visual, a window of its own), so they are taken and ignored.
@@ -169,21 +157,6 @@ std::string HostUsage(std::string_view programName) {
            "The usual hack options (--fps, --visual V, --window, --mono, --install, ...) are\n"
            "accepted and ignored. The host ends the saver with SIGTERM; the day's counters and\n"
            "big-hit list are saved first.\n";
-}
-
-RunMode RunModeForSwitch(std::string_view firstArgument) {
-    for (const SwitchGroup& group : kSwitchGroups) {
-        for (const std::string_view candidate : group.switches) {
-            if (!candidate.empty() && candidate == firstArgument) {
-                return group.mode;
-            }
-        }
-    }
-    return RunMode::rmConfig;
-}
-
-std::int32_t PreviewParentFromArgument(std::string_view text) {
-    return IntegerFromText<std::int32_t>(text, {.sign = LeadingSign::kPlusOrMinus}).value_or(0);
 }
 
 HostCommand ShellStartup(const std::vector<std::string>& arguments,

@@ -14,14 +14,6 @@
 
 namespace kugidama {
 
-// The first argument as the screen-saver control passes it: compared whole and case-sensitively,
-// so "/S" and "-s" run the saver but "/s1", "--s" or "/c:1234" open the settings dialog.
-RunMode RunModeForSwitch(std::string_view firstArgument);
-
-// The second argument as a signed 32-bit decimal number (an optional sign, then digits only);
-// anything else, including a number outside 32 bits, is 0.
-std::int32_t PreviewParentFromArgument(std::string_view secondArgument);
-
 // A window id as the Linux screen-saver hosts write it: hexadecimal with 0x (xscreensaver, mate)
 // or decimal (xsecurelock). Anything else, 0 and ids beyond 32 bits included, is no window.
 std::optional<std::uint32_t> WindowIdFromText(std::string_view text);

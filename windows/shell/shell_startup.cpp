@@ -2,27 +2,12 @@
 
 #include <shellapi.h>
 
-#include <array>
-#include <optional>
-
-#include "core/records/integer_text.h"
 #include "core/records/process_records.h"
+#include "windows/platform/wide_text.h"
 
 namespace kugidama::win {
 
 namespace {
-
-struct SwitchGroup {
-    std::array<std::wstring_view, 8> switches;
-    RunMode mode;
-};
-
-// Checked group by group in this order; whatever matches none opens the settings dialog.
-constexpr std::array<SwitchGroup, 3> kSwitchGroups{{
-    {{L"/s", L"/S", L"-s", L"-S"}, RunMode::rmSaver},
-    {{L"/p", L"/P", L"-p", L"-P", L"/l", L"/L", L"-l", L"-L"}, RunMode::rmPreview},
-    {{L"/a", L"/A", L"-a", L"-A"}, RunMode::rmPassword},
-}};
 
 // Receives the flag's earlier state from the system; nothing reads it back.
 UINT screenSaverFlagCell = 0;
@@ -36,26 +21,12 @@ void SetScreenSaverRunning(bool running) {
 }  // namespace
 
 RunMode RunModeForSwitch(std::wstring_view firstArgument) {
-    for (const SwitchGroup& group : kSwitchGroups) {
-        for (const std::wstring_view candidate : group.switches) {
-            if (!candidate.empty() && candidate == firstArgument) {
-                return group.mode;
-            }
-        }
-    }
-    return RunMode::rmConfig;
+    return kugidama::RunModeForSwitch(Utf8FromWide(firstArgument));
 }
 
 std::int32_t PreviewParentFromArgument(std::wstring_view secondArgument) {
-    // A window handle is written in ASCII digits; any other character makes it no number.
-    std::string ascii;
-    for (const wchar_t c : secondArgument) {
-        if (c > 0x7F) {
-            return 0;
-        }
-        ascii.push_back(static_cast<char>(c));
-    }
-    return IntegerFromText<std::int32_t>(ascii, {.sign = LeadingSign::kPlusOrMinus}).value_or(0);
+    // A character outside ASCII is no digit: its UTF-8 bytes make the text no number.
+    return kugidama::PreviewParentFromArgument(Utf8FromWide(secondArgument));
 }
 
 std::vector<std::wstring> ArgumentsOf(const std::wstring& commandLine) {

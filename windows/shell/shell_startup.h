@@ -13,12 +13,9 @@
 
 namespace kugidama::win {
 
-// The first argument as the screen-saver control passes it: compared whole and case-sensitively,
-// so "/S" and "-s" run the saver but "/s1", "--s" or "/c:1234" open the settings dialog.
+// The core's readings of the control's two arguments (core/records/run_mode.h), for the wide
+// arguments Windows hands over.
 RunMode RunModeForSwitch(std::wstring_view firstArgument);
-
-// The second argument as a signed 32-bit decimal number (an optional sign, then digits only);
-// anything else, including a number outside 32 bits, is 0.
 std::int32_t PreviewParentFromArgument(std::wstring_view secondArgument);
 
 // The arguments after the program's name in `commandLine`, split at blanks with double quotes

@@ -58,37 +58,6 @@ TEST(ShellStartup, DecidesTheRunModeFromTheWholeFirstArgument) {
     }
 }
 
-TEST(ShellStartup, SecondArgumentIsASigned32BitDecimalOrZero) {
-    const struct {
-        const char* text;
-        std::int32_t expected;
-    } cases[] = {
-        {"1234", 1234},
-        {"0", 0},
-        {"+12", 12},
-        {"-5", -5},
-        {"007", 7},
-        {"2147483647", 2147483647},
-        {"-2147483648", INT32_MIN},
-        {"2147483648", 0},
-        {"-2147483649", 0},
-        {"4294967296", 0},
-        {"99999999999999999999999", 0},
-        {"abc", 0},
-        {"12abc", 0},
-        {"0x10", 0},
-        {"$10", 0},
-        {"1.5", 0},
-        {"", 0},
-        {"-", 0},
-        {"+", 0},
-        {" 12", 0},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(PreviewParentFromArgument(c.text), c.expected) << '"' << c.text << '"';
-    }
-}
-
 TEST(ShellStartup, WindowIdsAreHexWithPrefixOrDecimal) {
     const struct {
         const char* text;
