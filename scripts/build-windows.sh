@@ -3,8 +3,9 @@
 # (build-windows/kugidama.scr, with the front end's tests, windows_shell_tests.exe) and for 32-bit
 # Windows (build-windows-32/kugidama.scr): one stripped file each, the C and C++ runtimes linked
 # in, and checks that each imports nothing but the system's own DLLs, so the one file is all a
-# Windows machine needs. Installs the two mingw-w64 compilers and GoogleTest's sources when they
-# are missing.
+# Windows machine needs. Then packages them (scripts/build-windows-installer.sh): the installer
+# build-windows/kugidama-setup.exe and build-windows/kugidama-<version>-windows.zip. Installs the
+# two mingw-w64 compilers and GoogleTest's sources when they are missing.
 # Usage: scripts/build-windows.sh [cmake options...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,3 +49,5 @@ build_one() {
 # which here has no 32-bit half, so only the 64-bit build has them.
 build_one build-windows x86_64 -DKUGIDAMA_GOOGLETEST_SOURCE=/usr/src/googletest "$@"
 build_one build-windows-32 i686 -DKUGIDAMA_BUILD_TESTS=OFF "$@"
+
+scripts/build-windows-installer.sh

@@ -5,7 +5,9 @@
 # (unattended-upgrades often does on a fresh machine), it says so and waits for it, up to five
 # minutes, instead of failing.
 # Usage: scripts/install-packages.sh [PACKAGE...]   (packages beyond the list below, for a script
-#            that needs more, such as scripts/check-windows-core.sh)
+#            that needs more, such as scripts/check-windows-core.sh; a package of another
+#            architecture, such as wine32:i386 for scripts/check-windows-installer.sh --with-wine32,
+#            makes dpkg accept that architecture first)
 #        scripts/install-packages.sh --build-depends
 #            only what building the Debian package needs: the Build-Depends in debian/control
 #            (with build-essential), dpkg-dev and lintian
@@ -41,6 +43,8 @@ packages=(
     faketime
     # a real screen-saver host for the host test, and xrandr to give its display two monitors
     xscreensaver x11-xserver-utils
+    # the Windows program's installer and zip (scripts/build-windows-installer.sh)
+    nsis zip
     # the Debian package and the checkers of what it installs: lintian, desktop entries,
     # AppStream metainfo, XML
     dpkg-dev debhelper lintian desktop-file-utils appstream libxml2-utils
@@ -92,6 +96,11 @@ elif command -v sudo >/dev/null 2>&1 && { sudo -n true 2>/dev/null || [ -t 0 ]; 
 else
     what="${missing[*]}"
     command="apt-get update && apt-get install -y ${missing[*]}"
+    for package in "${missing[@]}"; do
+        if [[ $package == *:* ]]; then
+            command="dpkg --add-architecture ${package##*:} && $command"
+        fi
+    done
     if $build_depends; then
         what="${missing[*]} and the Build-Depends of debian/control${unmet:+: $unmet}"
         command="apt-get update && apt-get install -y ${missing[*]} && apt-get build-dep -y ./"
@@ -148,6 +157,19 @@ apt_get() {
         fi
     done
 }
+
+# A package of another architecture (wine32:i386) needs dpkg to accept it before apt's lists
+# include it.
+foreign_architectures=$(dpkg --print-foreign-architectures)
+for package in "${missing[@]}"; do
+    architecture=${package##*:}
+    if [ "$architecture" != "$package" ] && [ "$architecture" != "$(dpkg --print-architecture)" ] &&
+        ! grep -qx "$architecture" <<<"$foreign_architectures"; then
+        echo "Adding the package architecture $architecture (for $package)"
+        "${as_root[@]}" dpkg --add-architecture "$architecture"
+        foreign_architectures+=$'\n'$architecture
+    fi
+done
 
 apt_get update
 if [ ${#missing[@]} -gt 0 ]; then
