@@ -22,7 +22,8 @@
 #             resting pointer leaves it running; a key ends it and the close writes the day's
 #             files; then one session per exit method: the others leave it running, it ends it;
 #             with the checklist on, a key opens the list panel, 継続 hides it without a trace,
-#             Enter on 終了 ends it
+#             Enter on 終了 ends it; with the sounds on, a big hit's sound reaches the test sound
+#             server
 #   /c        once more without KUGIDAMA_DIR: a settings file in the Windows directory is copied
 #             into %APPDATA%\kugidama and stays where it was
 # Usage: scripts/check-windows.sh [--new-references]
@@ -726,6 +727,55 @@ if kill -0 "$session" 2>/dev/null; then
     wait "$session" 2>/dev/null || true
 fi
 unset KUGIDAMA_SEED
+
+echo "== /s with sound: a big hit's sound on the test sound server (at ${SECONDS} s)"
+# The loudest sample the sink's monitor has heard so far, of 32767.
+loudest_heard() {
+    od -An -v -td2 -w2 "$work/heard.raw" |
+        awk '{ v = $1 < 0 ? -$1 : $1; if (v > m) m = v } END { print m + 0 }'
+}
+# Seed 129 draws a big hit on the first spin, about 17 s after the start. Only the big-hit sound's
+# file is there, so the reach before it stays silent and whatever the sink hears is the big hit's.
+rm -f "$work/data/KUGIDAMA.INI" "$work/data/KUGIDAMA.DAT"
+printf '[KUGIDAMA-CONFIG]\r\ndigital=2\r\nspeck=9\r\nsound=1\r\nsoundreach=1\r\nsoundfever=1\r\n' \
+    >"$work/data/KUGIDAMA.INI"
+cp "$work/tone.wav" "$work/data/KUGIDAMA_FEVER.WAV"
+: >"$work/heard.raw"
+parec -d "$KUGIDAMA_TEST_PULSE_SINK.monitor" --format=s16le --rate=22050 --channels=1 --raw \
+    "$work/heard.raw" &
+recorder=$!
+for _ in $(seq $((window_seconds * 10))); do
+    pactl list short source-outputs | grep -q . && break
+    sleep 0.1
+done
+KUGIDAMA_SEED=129 start_session /s
+if [ -z "$(wait_for_window SSaver)" ]; then
+    fail "/s sound: no saver window appeared"
+    session_output
+else
+    heard=0
+    for _ in $(seq $((window_seconds * 2))); do
+        heard=$(loudest_heard)
+        [ "$heard" -ge 8000 ] && break
+        sleep 0.5
+    done
+    xdotool key a
+    wait_for_exit
+    if [ "$heard" -lt 8000 ]; then
+        fail "/s sound: no big-hit sound reached the sound server (loudest sample $heard)"
+        session_output
+    elif [ "$status" -ne 0 ]; then
+        fail "/s sound: exit status $status after a key"
+        session_output
+    elif [ "$(grep -c . "$work/data/KUGIDAMA.DAT" 2>/dev/null || echo 0)" -lt 1 ]; then
+        fail "/s sound: a sound was heard but no big hit was listed"
+    else
+        pass "/s sound: the big hit's sound reached the sound server (loudest sample $heard)"
+    fi
+fi
+kill "$recorder" 2>/dev/null || true
+wait "$recorder" 2>/dev/null || true
+rm -f "$work/data/KUGIDAMA_FEVER.WAV"
 
 echo "== /c without KUGIDAMA_DIR: the settings carried over from the Windows directory (at ${SECONDS} s)"
 # An earlier version's settings file in the Windows directory, and no data folder yet.
