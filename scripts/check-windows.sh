@@ -50,12 +50,10 @@ source scripts/test-services.sh
 start_test_display
 start_test_sound
 
+# shellcheck source=scripts/wine-session.sh
+source scripts/wine-session.sh
+
 work=$(mktemp -d)
-export WINEPREFIX="$work/wine-prefix"
-export WINEDEBUG=-all
-# No Mono or Gecko: the program needs neither, and fetching them would ask on a dialog. No menu
-# entries for the prefix's programs either.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # The data folder, as Windows programs see it.
 mkdir -p "$work/data"
 cleanup() {
@@ -67,27 +65,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Wine's launcher asks for its 32-bit half on every start; that is no news about the program.
-wine_output() {
-    grep -v -e 'wine32 is missing' -e 'multiarch needs to be enabled' \
-        -e 'dpkg --add-architecture' -e 'apt-get install wine32' "$@" || true
-}
-
 echo "== preparing a wine prefix (at ${SECONDS} s)"
-if ! wine wineboot --init >"$work/wineboot.log" 2>&1; then
-    wine_output "$work/wineboot.log" >&2
-    echo "error: wine could not prepare its prefix" >&2
-    exit 1
-fi
-# Debian's IPA Gothic for the Windows Japanese faces (else the texts are empty boxes), and
-# windows placed by the program itself: without a window manager, wine would wait for one.
-for face in "MS UI Gothic" "MS Gothic" "ＭＳ ゴシック"; do
-    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d IPAGothic /f \
-        >>"$work/wineboot.log" 2>&1
-done
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$work/wineboot.log" 2>&1
+make_wine_prefix "$work/wine-prefix"
 # Sound goes to the test sound server (PULSE_SERVER), whatever else the machine has.
-wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d pulse /f >>"$work/wineboot.log" 2>&1
+wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d pulse /f >>"$work/wine-prefix.log" 2>&1
 KUGIDAMA_DIR=$(winepath -w "$work/data" 2>/dev/null)
 export KUGIDAMA_DIR
 # A pointer over a control lights it up; it waits in a corner, away from every window.
@@ -104,40 +85,10 @@ fail() {
     failed=$((failed + 1))
 }
 
-# Generous bounds: the machine may be busy, and wine starts slowly.
-readonly window_seconds=60
-readonly exit_seconds=30
-
 # Starts the program in the background with the given arguments; its pid is in $session.
 start_session() {
     wine "$program" "$@" >"$work/session.log" 2>&1 &
     session=$!
-}
-
-# Waits until a shown window's title is exactly $1 and prints its id; nothing after the bound.
-wait_for_window() {
-    local pattern
-    pattern="^$(printf '%s' "$1" | sed 's/[]\/$*.^[()|+?{}]/\\&/g')\$"
-    timeout "$window_seconds" xdotool search --sync --onlyvisible --name "$pattern" 2>/dev/null |
-        head -n 1 || true
-}
-
-# Waits for the session to end and sets $status to its exit status; 124 when it did not end.
-wait_for_exit() {
-    local tenths=$((exit_seconds * 10))
-    while kill -0 "$session" 2>/dev/null && [ "$tenths" -gt 0 ]; do
-        sleep 0.1
-        tenths=$((tenths - 1))
-    done
-    if kill -0 "$session" 2>/dev/null; then
-        kill "$session" 2>/dev/null || true
-        wineserver -k >/dev/null 2>&1 || true
-        wait "$session" 2>/dev/null || true
-        status=124
-        return
-    fi
-    status=0
-    wait "$session" || status=$?
 }
 
 # Shows what the session said, when it ended otherwise than expected.
@@ -149,7 +100,7 @@ session_output() {
 # font's edges), or the bound passes; keeps the last look under $failures when it never does.
 matches_reference() {
     local window=$1 name=$2 shot="$work/$2" differing=""
-    local tries=$((window_seconds * 2))
+    local tries=$((wine_window_seconds * 2))
     while [ "$tries" -gt 0 ]; do
         import -window "$window" "$shot" 2>/dev/null || true
         if $new_references; then
@@ -227,7 +178,7 @@ for panel_case in "${panel_cases[@]}"; do
     fi
     read -r -a key_words <<<"$keys"
     xdotool key "${key_words[@]}"
-    wait_for_exit
+    wait_for_exit "$session"
     # A Windows program's stdout ends its lines with CR LF.
     if [ "$status" -eq 0 ] && tr -d '\r' <"$work/session.log" | grep -qxF "$expected"; then
         pass "panel: $keys asks for $expected"
@@ -238,24 +189,36 @@ for panel_case in "${panel_cases[@]}"; do
 done
 
 echo "== the saver's sounds on the test sound server (at ${SECONDS} s)"
+# Records what the test sound server's sink plays into $work/heard.raw, from when the recorder
+# is listening; its pid is in $recorder.
+start_recording() {
+    : >"$work/heard.raw"
+    parec -d "$KUGIDAMA_TEST_PULSE_SINK.monitor" --format=s16le --rate=22050 --channels=1 --raw \
+        "$work/heard.raw" &
+    recorder=$!
+    for _ in $(seq $((wine_window_seconds * 10))); do
+        pactl list short source-outputs | grep -q . && break
+        sleep 0.1
+    done
+}
+stop_recording() {
+    kill "$recorder" 2>/dev/null || true
+    wait "$recorder" 2>/dev/null || true
+}
+# The loudest sample recorded so far, of 32767.
+loudest_heard() {
+    od -An -v -td2 -w2 "$work/heard.raw" |
+        awk '{ v = $1 < 0 ? -$1 : $1; if (v > m) m = v } END { print m + 0 }'
+}
 # A second and a half of a tone at half the full scale, played through the sound effects while
 # the sink's monitor is recorded.
 sox -n -r 22050 -c 1 -b 16 "$work/tone.wav" synth 1.5 sine 440 vol 0.5
-parec -d "$KUGIDAMA_TEST_PULSE_SINK.monitor" --format=s16le --rate=22050 --channels=1 --raw \
-    "$work/heard.raw" &
-recorder=$!
-for _ in $(seq $((window_seconds * 10))); do
-    pactl list short source-outputs | grep -q . && break
-    sleep 0.1
-done
+start_recording
 sound_status=0
 wine build-windows/sound_effects_check.exe "$(winepath -w "$work/tone.wav" 2>/dev/null)" 3 \
     >"$work/session.log" 2>&1 || sound_status=$?
-kill "$recorder" 2>/dev/null || true
-wait "$recorder" 2>/dev/null || true
-# The loudest sample heard, of 32767.
-loudest=$(od -An -v -td2 -w2 "$work/heard.raw" |
-    awk '{ v = $1 < 0 ? -$1 : $1; if (v > m) m = v } END { print m + 0 }')
+stop_recording
+loudest=$(loudest_heard)
 if [ "$sound_status" -ne 0 ]; then
     fail "sound: sound_effects_check.exe ended with status $sound_status"
     session_output
@@ -280,7 +243,7 @@ maps() {
 # after it is the count before plus the program's maps plus one.
 mark_events() {
     local before=$1 retry=${2:-}
-    local tries=$((window_seconds * 10)) marker=""
+    local tries=$((wine_window_seconds * 10)) marker=""
     while [ "$tries" -gt 0 ]; do
         if [ -z "$marker" ] || { [ -n "$retry" ] && [ $((tries % 10)) -eq 0 ]; }; then
             [ -n "$marker" ] && { kill "$marker" 2>/dev/null || true; }
@@ -302,7 +265,7 @@ else
         maps_before=$(maps)
         read -r -a words <<<"$arguments"
         start_session "${words[@]}"
-        wait_for_exit
+        wait_for_exit "$session"
         mark_events "$maps_before" || true
         # The marker's own map is the one expected.
         appeared=$(($(maps) - maps_before - 1))
@@ -334,7 +297,7 @@ else
         fail "/a: the box does not look like its reference picture"
     fi
     xdotool key Return
-    wait_for_exit
+    wait_for_exit "$session"
     if [ "$status" -eq 0 ]; then
         pass "/a: OK ends the program"
     else
@@ -419,7 +382,7 @@ else
     # ｷｬﾝｾﾙ, 69 x 25 at 200,316.
     xdotool mousemove $((client_x + 200 + 34)) $((client_y + 316 + 12)) click 1
     xdotool mousemove 0 0
-    wait_for_exit
+    wait_for_exit "$session"
     if [ "$status" -ne 0 ]; then
         fail "/c: exit status $status after ｷｬﾝｾﾙ"
         session_output
@@ -453,7 +416,7 @@ else
     # The keys are handled in order, so once the file is there, Esc has had its turn.
     xdotool key Escape
     xdotool key alt+a
-    for _ in $(seq $((window_seconds * 10))); do
+    for _ in $(seq $((wine_window_seconds * 10))); do
         [ -s "$settings_file" ] && break
         sleep 0.1
     done
@@ -467,7 +430,7 @@ else
     rm -f "$settings_file"
     # Enter presses the default button, ＯＫ.
     xdotool key Return
-    wait_for_exit
+    wait_for_exit "$session"
     if [ "$status" -ne 0 ]; then
         fail "no argument: exit status $status after ＯＫ"
         session_output
@@ -496,7 +459,7 @@ write_saver_settings() {
 # "tick K display X,Y"; nothing after the bound, when the last screenshot and the nearest
 # composition are kept under $failures as $2-screen.png and $2-nearest.png.
 matching_tick() {
-    local not_before=$1 name=$2 tries=$((window_seconds * 2)) found=""
+    local not_before=$1 name=$2 tries=$((wine_window_seconds * 2)) found=""
     while [ "$tries" -gt 0 ]; do
         import -window root -depth 8 "rgb:$work/shot.rgb" 2>/dev/null || true
         if found=$(KUGIDAMA_DIR="$work/data" "$screen_tool" --seed "$saver_seed" \
@@ -576,7 +539,7 @@ else
         fail "/s: the saver ended while the pointer rested"
     fi
     xdotool key x
-    wait_for_exit
+    wait_for_exit "$session"
     if [ "$status" -ne 0 ]; then
         fail "/s: exit status $status after a key"
         session_output
@@ -656,7 +619,7 @@ for case_line in "${saver_exits[@]}"; do
     $kept && [ ${#words[@]} -gt 0 ] && pass "/s $name: ${words[*]} leave it running"
     if $kept; then
         input_action "$ending"
-        wait_for_exit
+        wait_for_exit "$session"
         if [ "$status" -eq 0 ]; then
             pass "/s $name: ended by the $ending"
         else
@@ -674,7 +637,7 @@ echo "== /s with the checklist: the list panel instead of the end (at ${SECONDS}
 # The panel, 357 x 253, stands in the middle of the screen; it is light all over but for its
 # list, where the display is dark.
 panel_shown() {
-    local tries=$((window_seconds * 2)) light
+    local tries=$((wine_window_seconds * 2)) light
     while [ "$tries" -gt 0 ]; do
         light=$(import -window root -crop 357x253+461+385 +repage -format '%[fx:mean>0.5]' \
             info: 2>/dev/null || true)
@@ -710,7 +673,7 @@ else
         xdotool key x
         if panel_shown; then
             xdotool key Return
-            wait_for_exit
+            wait_for_exit "$session"
             if [ "$status" -eq 0 ]; then
                 pass "/s checklist: the panel opens again; Enter presses 終了, which ends it"
             else
@@ -729,38 +692,26 @@ fi
 unset KUGIDAMA_SEED
 
 echo "== /s with sound: a big hit's sound on the test sound server (at ${SECONDS} s)"
-# The loudest sample the sink's monitor has heard so far, of 32767.
-loudest_heard() {
-    od -An -v -td2 -w2 "$work/heard.raw" |
-        awk '{ v = $1 < 0 ? -$1 : $1; if (v > m) m = v } END { print m + 0 }'
-}
 # Seed 129 draws a big hit on the first spin, about 17 s after the start. Only the big-hit sound's
 # file is there, so the reach before it stays silent and whatever the sink hears is the big hit's.
 rm -f "$work/data/KUGIDAMA.INI" "$work/data/KUGIDAMA.DAT"
 printf '[KUGIDAMA-CONFIG]\r\ndigital=2\r\nspeck=9\r\nsound=1\r\nsoundreach=1\r\nsoundfever=1\r\n' \
     >"$work/data/KUGIDAMA.INI"
 cp "$work/tone.wav" "$work/data/KUGIDAMA_FEVER.WAV"
-: >"$work/heard.raw"
-parec -d "$KUGIDAMA_TEST_PULSE_SINK.monitor" --format=s16le --rate=22050 --channels=1 --raw \
-    "$work/heard.raw" &
-recorder=$!
-for _ in $(seq $((window_seconds * 10))); do
-    pactl list short source-outputs | grep -q . && break
-    sleep 0.1
-done
+start_recording
 KUGIDAMA_SEED=129 start_session /s
 if [ -z "$(wait_for_window SSaver)" ]; then
     fail "/s sound: no saver window appeared"
     session_output
 else
     heard=0
-    for _ in $(seq $((window_seconds * 2))); do
+    for _ in $(seq $((wine_window_seconds * 2))); do
         heard=$(loudest_heard)
         [ "$heard" -ge 8000 ] && break
         sleep 0.5
     done
     xdotool key a
-    wait_for_exit
+    wait_for_exit "$session"
     if [ "$heard" -lt 8000 ]; then
         fail "/s sound: no big-hit sound reached the sound server (loudest sample $heard)"
         session_output
@@ -773,8 +724,7 @@ else
         pass "/s sound: the big hit's sound reached the sound server (loudest sample $heard)"
     fi
 fi
-kill "$recorder" 2>/dev/null || true
-wait "$recorder" 2>/dev/null || true
+stop_recording
 rm -f "$work/data/KUGIDAMA_FEVER.WAV"
 
 echo "== /c without KUGIDAMA_DIR: the settings carried over from the Windows directory (at ${SECONDS} s)"
@@ -806,7 +756,7 @@ else
         sed -n 's/^ *Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
     xdotool mousemove $((left + 3 + 200 + 34)) $((top + 22 + 316 + 12)) click 1
     xdotool mousemove 0 0
-    wait_for_exit
+    wait_for_exit "$session"
     if [ "$status" -ne 0 ]; then
         fail "carry-over: exit status $status after ｷｬﾝｾﾙ"
         session_output

@@ -1,6 +1,6 @@
-# Sourced by the checks that run the Windows program under wine (scripts/check-windows-installer.sh):
-# a fresh wine prefix prepared as scripts/check-windows.sh prepares its own, and the waits for
-# windows and for programs to end. Needs a display (scripts/test-services.sh start_test_display).
+# Sourced by the checks that run the Windows program under wine (scripts/check-windows*.sh):
+# a fresh wine prefix with the Japanese fonts standing in and no window manager needed, and the
+# waits for windows and for programs to end. Needs a display (scripts/test-services.sh start_test_display).
 # shellcheck shell=bash
 
 # Generous bounds: the machine may be busy, and wine starts slowly.

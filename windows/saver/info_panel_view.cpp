@@ -2,6 +2,7 @@
 
 #include "core/records/program_error.h"
 #include "windows/platform/embedded_picture.h"
+#include "windows/platform/window_class.h"
 #include "windows/resources/resource_ids.h"
 
 namespace kugidama::win {
@@ -23,13 +24,7 @@ InfoPanelView::InfoPanelView(HINSTANCE instance, HWND parent, InfoDigitStrips st
     if (parent == nullptr) {
         return;
     }
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = WindowProcedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kClassName;
-    RegisterClassExW(&windowClass);  // already there for a second panel: that one serves
+    RegisterWindowClass(instance, kClassName, WindowProcedure);
     // Hidden until the start-up shows it.
     window_ = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0,
                               InfoPanelDigits::kWidth, InfoPanelDigits::kHeight, parent, nullptr,
@@ -80,12 +75,7 @@ bool InfoPanelView::Show(const InfoPanelDigits& digits, bool shown) {
 
 LRESULT CALLBACK InfoPanelView::WindowProcedure(HWND window, UINT message, WPARAM wParam,
                                                 LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<InfoPanelView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = WindowOwner<InfoPanelView>(window, message, lParam);
     switch (message) {
         case WM_ERASEBKGND:
             return 1;  // the paint covers every pixel

@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include "windows/platform/window_class.h"
+
 namespace kugidama::win {
 
 namespace {
@@ -26,15 +28,8 @@ MonitorCovers::MonitorCovers(HINSTANCE instance, HWND saver, CoverInput input)
     if (monitors.empty()) {
         return;
     }
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = WindowProcedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    windowClass.lpszClassName = kClassName;
-    RegisterClassExW(&windowClass);
+    RegisterWindowClass(instance, kClassName, WindowProcedure,
+                        {.black = true, .doubleClicks = true});
     for (const RECT& area : monitors) {
         // A cover that cannot be made leaves its monitor as it is; the saver runs all the same.
         const HWND window =
@@ -67,12 +62,7 @@ void MonitorCovers::Hide() const {
 
 LRESULT CALLBACK MonitorCovers::WindowProcedure(HWND window, UINT message, WPARAM wParam,
                                                 LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<MonitorCovers*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = WindowOwner<MonitorCovers>(window, message, lParam);
     if (self == nullptr) {
         return DefWindowProcW(window, message, wParam, lParam);
     }

@@ -16,6 +16,7 @@
 #include "windows/platform/embedded_picture.h"
 #include "windows/platform/error_box.h"
 #include "windows/platform/wide_text.h"
+#include "windows/platform/window_class.h"
 #include "windows/resources/resource_ids.h"
 #include "windows/saver/hit_list_panel.h"
 #include "windows/saver/info_panel_view.h"
@@ -70,15 +71,8 @@ BITMAPINFO TopDownInfo(const PixelBuffer& pixels) {
 
 SaverWindow::SaverWindow(HINSTANCE instance, ProcessRecords& records, std::int32_t previewParent)
     : instance_(instance), records_(records) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = WindowProcedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    windowClass.lpszClassName = kClassName;
-    RegisterClassExW(&windowClass);
+    RegisterWindowClass(instance, kClassName, WindowProcedure,
+                        {.black = true, .doubleClicks = true});
 
     // Window handles are 32-bit values on every Windows, also in a 64-bit process; the control
     // writes them as signed decimal numbers.
@@ -211,12 +205,7 @@ void SaverWindow::Tick(SaverTick tick) {
 
 LRESULT CALLBACK SaverWindow::WindowProcedure(HWND window, UINT message, WPARAM wParam,
                                               LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<SaverWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = WindowOwner<SaverWindow>(window, message, lParam);
     if (self == nullptr || self->window_ != window || !self->run_) {
         if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_SCREENSAVE) {
             return 1;
