@@ -64,17 +64,6 @@ scenarios=(
     "today's counts kept, type X|[KUGIDAMA-CONFIG]\r\ndigital=3\r\nspeck=9\r\nkeep=1\r\ndispinf=1\r\n[KUGIDAMA-FEVER]\r\nkakustatus=1\r\nfevercount=1\r\nhamaricount=7\r\nallcount=88\r\ndate=$today\r\n|ＦＦＦ　    81 　確変中  0:00:01"
 )
 
-passed=0
-failed=0
-pass() {
-    echo "passed: $1"
-    passed=$((passed + 1))
-}
-fail() {
-    echo "FAILED: $1" >&2
-    failed=$((failed + 1))
-}
-
 # A file's size in bytes, or "none".
 file_size() {
     if [ -f "$1" ]; then stat -c %s "$1"; else echo none; fi
@@ -146,7 +135,7 @@ for scenario in "${scenarios[@]}"; do
     windows_lines=$(lines_without_time "$work/windows/KUGIDAMA.DAT")
     if [ "$linux_lines" = "$windows_lines" ] &&
         [ "$(file_size "$work/linux/KUGIDAMA.DAT")" = "$(file_size "$work/windows/KUGIDAMA.DAT")" ]; then
-        pass "$name: the big-hit lists are equal but for the clock times ($(grep -c . <<<"$linux_lines") lines)"
+        pass "$name: the big-hit lists are equal but for the clock times (lines: $(grep -c . <<<"$linux_lines"))"
     else
         fail "$name: the big-hit lists differ (Linux, then Windows)"
         diff <(echo "$linux_lines") <(echo "$windows_lines") >&2 || true

@@ -82,17 +82,7 @@ trap cleanup EXIT
 # A pointer over a control lights it up; it waits in a corner, away from every window.
 xdotool mousemove 0 0
 
-passed=0
-failed=0
 skipped=0
-pass() {
-    echo "passed: $*"
-    passed=$((passed + 1))
-}
-fail() {
-    echo "FAIL: $*"
-    failed=$((failed + 1))
-}
 
 # Runs a Windows program of the prefix to its end; $status is its exit status, its words are in
 # $work/program.log.

@@ -74,16 +74,6 @@ export KUGIDAMA_DIR
 # A pointer over a control lights it up; it waits in a corner, away from every window.
 xdotool mousemove 0 0
 
-passed=0
-failed=0
-pass() {
-    echo "passed: $*"
-    passed=$((passed + 1))
-}
-fail() {
-    echo "FAIL: $*"
-    failed=$((failed + 1))
-}
 
 # Starts the program in the background with the given arguments; its pid is in $session.
 start_session() {

@@ -3,6 +3,18 @@
 # waits for windows and for programs to end. Needs a display (scripts/test-services.sh start_test_display).
 # shellcheck shell=bash
 
+# The tally of a check's cases: each passes or fails with a line saying which.
+passed=0
+failed=0
+pass() {
+    echo "passed: $*"
+    passed=$((passed + 1))
+}
+fail() {
+    echo "FAIL: $*"
+    failed=$((failed + 1))
+}
+
 # Generous bounds: the machine may be busy, and wine starts slowly.
 readonly wine_window_seconds=60
 readonly wine_exit_seconds=60
