@@ -25,7 +25,8 @@
 #             Enter on 終了 ends it; with the sounds on, a big hit's sound reaches the test sound
 #             server
 #   /c        once more without KUGIDAMA_DIR: a settings file in the Windows directory is copied
-#             into %APPDATA%\kugidama and stays where it was
+#             into %APPDATA%\kugidama and stays where it was; then at 144 and 192 DPI: the dialog
+#             grows by half and to twice its size and its version page looks like its reference
 # Usage: scripts/check-windows.sh [--new-references]
 #   --new-references  writes the screenshots as the new reference pictures (look at them first)
 set -euo pipefail
@@ -753,6 +754,34 @@ else
     fi
 fi
 rm -f "$windows_folder/KUGIDAMA.INI"
+
+echo "== /c at 150 % and 200 %: the dialog grows with the system's scale (at ${SECONDS} s)"
+# The dialog is laid out for 96 DPI and scales with the system's DPI, fonts and all; wine's frame
+# grows with it. The pictures show that the texts stay whole and readable.
+for scale in "144 714x558" "192 950x741"; do
+    read -r dpi scaled_size <<<"$scale"
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+        >>"$work/wine-prefix.log" 2>&1
+    start_session /c
+    window=$(wait_for_window "$dialog_title")
+    if [ -z "$window" ]; then
+        fail "/c at $dpi DPI: no settings dialog appeared"
+        session_output
+        continue
+    fi
+    size=$(window_size "$window")
+    if [ "$size" != "$scaled_size" ]; then
+        fail "/c at $dpi DPI: the dialog is $size, not $scaled_size"
+    elif ! matches_reference "$window" "settings-page-4-dpi$dpi.png"; then
+        fail "/c at $dpi DPI: the version page does not look like its reference picture"
+    else
+        pass "/c at $dpi DPI: the dialog is $size and looks as it should"
+    fi
+    wineserver -k >/dev/null 2>&1 || true
+    wait "$session" 2>/dev/null || true
+done
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f \
+    >>"$work/wine-prefix.log" 2>&1
 
 echo "windows: $passed passed, $failed failed ($SECONDS s)"
 [ "$failed" -eq 0 ]
