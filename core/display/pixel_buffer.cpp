@@ -1,6 +1,7 @@
 #include "core/display/pixel_buffer.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kugidama {
 
@@ -22,6 +23,20 @@ Pixel PixelBuffer::PixelAt(int x, int y) const noexcept {
 
 void PixelBuffer::Fill(Pixel colour) noexcept {
     std::fill(pixels_.begin(), pixels_.end(), colour);
+}
+
+void CopyPicture(const PixelBuffer& source, PixelBuffer& target, int left, int top) noexcept {
+    const int fromX = std::max(0, -left);
+    const int toX = std::min(source.width(), target.width() - left);
+    const int fromY = std::max(0, -top);
+    const int toY = std::min(source.height(), target.height() - top);
+    if (fromX >= toX) {
+        return;
+    }
+    for (int y = fromY; y < toY; ++y) {
+        std::memcpy(target.Row(top + y) + left + fromX, source.Row(y) + fromX,
+                    std::size_t(toX - fromX) * sizeof(Pixel));
+    }
 }
 
 }  // namespace kugidama

@@ -53,4 +53,8 @@ class PixelBuffer {
     std::vector<Pixel> pixels_;
 };
 
+// Copies all of `source` into `target` with its top-left corner at (left, top) of `target`; what
+// falls outside `target` is left out.
+void CopyPicture(const PixelBuffer& source, PixelBuffer& target, int left, int top) noexcept;
+
 }  // namespace kugidama

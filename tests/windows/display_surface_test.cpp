@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include "windows/platform/pixel_bitmap.h"
+
 namespace kugidama::win {
 namespace {
 
@@ -33,13 +35,7 @@ PixelBuffer TellTaleStrip() {
 class MemorySurface {
   public:
     MemorySurface() {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = kWidth;
-        info.bmiHeader.biHeight = -kHeight;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
+        const BITMAPINFO info = TopDownBitmapInfo(kWidth, kHeight);
         bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
         dc_ = CreateCompatibleDC(nullptr);
         previous_ = SelectObject(dc_, bitmap_);

@@ -169,26 +169,10 @@ class ScreenModel : public SaverRunView {
     void Compose(PixelBuffer& screen) const {
         screen.Fill(kBlackPixel);
         if (shownAt_) {
-            const PixelBuffer& display = buffer_.pixels();
-            for (int y = 0; y < kDisplayHeight; ++y) {
-                for (int x = 0; x < kDisplayWidth; ++x) {
-                    const int sx = shownAt_->left + x;
-                    const int sy = shownAt_->top + y;
-                    if (sx >= 0 && sy >= 0 && sx < screen.width() && sy < screen.height()) {
-                        screen.Row(sy)[sx] = display.Row(y)[x];
-                    }
-                }
-            }
+            CopyPicture(buffer_.pixels(), screen, shownAt_->left, shownAt_->top);
         }
         if (infoShown_) {
-            for (int y = 0; y < panel_.height() && y < screen.height(); ++y) {
-                for (int x = 0; x < panel_.width(); ++x) {
-                    const int sx = digits_->Left() + x;
-                    if (sx >= 0 && sx < screen.width()) {
-                        screen.Row(y)[sx] = panel_.Row(y)[x];
-                    }
-                }
-            }
+            CopyPicture(panel_, screen, digits_->Left(), 0);
         }
     }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/records/program_error.h"
+#include "windows/platform/pixel_bitmap.h"
 
 namespace kugidama::win {
 
@@ -100,13 +101,7 @@ PixelBuffer EmbeddedPixels(HINSTANCE instance, int resourceId) {
 
 EmbeddedPicture::EmbeddedPicture(HINSTANCE instance, int resourceId) {
     const PixelBuffer pixels = EmbeddedPixels(instance, resourceId);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = pixels.width();
-    info.bmiHeader.biHeight = -pixels.height();  // top row first, as the pixels lie
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = TopDownBitmapInfo(pixels.width(), pixels.height());
     void* bits = nullptr;
     bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (bitmap_ == nullptr) {

@@ -1,7 +1,6 @@
 #include "windows/saver/display_surface.h"
 
-#include <algorithm>
-#include <cstring>
+#include "windows/platform/pixel_bitmap.h"
 
 namespace kugidama::win {
 
@@ -57,13 +56,7 @@ void DisplaySurface::SetScene(const ReelScene* scene) {
 }
 
 void DisplaySurface::Blit(HDC dc, int left, int top, int column, int width) const {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = kDisplayWidth;
-    info.bmiHeader.biHeight = -kDisplayHeight;  // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = TopDownBitmapInfo(kDisplayWidth, kDisplayHeight);
     // For a top-down DIB the source rectangle's y counts from the top, and every scan line is
     // handed over.
     SetDIBitsToDevice(dc, left + column, top, static_cast<DWORD>(width), kDisplayHeight, column, 0,
@@ -122,19 +115,8 @@ void DisplaySurface::Paint(HDC dc) const {
 }
 
 void DisplaySurface::CopyInto(PixelBuffer& frame) const {
-    if (!buffer_ || !shown_) {
-        return;
-    }
-    const PixelBuffer& pixels = buffer_->pixels();
-    const int left = std::max<int>(shown_->left, 0);
-    const int right = std::min<int>(shown_->right, frame.width());
-    if (left >= right) {
-        return;
-    }
-    for (int y = std::max<int>(shown_->top, 0); y < std::min<int>(shown_->bottom, frame.height());
-         ++y) {
-        std::memcpy(frame.Row(y) + left, pixels.Row(y - shown_->top) + (left - shown_->left),
-                    std::size_t(right - left) * sizeof(Pixel));
+    if (buffer_ && shown_) {
+        CopyPicture(buffer_->pixels(), frame, shown_->left, shown_->top);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/records/program_error.h"
 #include "windows/platform/embedded_picture.h"
+#include "windows/platform/pixel_bitmap.h"
 #include "windows/platform/window_class.h"
 #include "windows/resources/resource_ids.h"
 
@@ -95,13 +96,7 @@ LRESULT CALLBACK InfoPanelView::WindowProcedure(HWND window, UINT message, WPARA
 void InfoPanelView::Paint() {
     PAINTSTRUCT paint;
     const HDC dc = BeginPaint(window_, &paint);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = picture_.width();
-    info.bmiHeader.biHeight = -picture_.height();
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = TopDownBitmapInfo(picture_.width(), picture_.height());
     SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(picture_.width()),
                       static_cast<DWORD>(picture_.height()), 0, 0, 0,
                       static_cast<UINT>(picture_.height()), picture_.data(), &info, DIB_RGB_COLORS);

@@ -3,7 +3,6 @@
 #include <imm.h>
 #include <windowsx.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -15,6 +14,7 @@
 #include "core/saver/seed_text.h"
 #include "windows/platform/embedded_picture.h"
 #include "windows/platform/error_box.h"
+#include "windows/platform/pixel_bitmap.h"
 #include "windows/platform/wide_text.h"
 #include "windows/platform/window_class.h"
 #include "windows/resources/resource_ids.h"
@@ -54,17 +54,6 @@ std::uint32_t StartSeed() {
 
 int ReelStripResource(int theme) {
     return IDR_REEL_STRIP_THEME1 + (theme - 1);
-}
-
-BITMAPINFO TopDownInfo(const PixelBuffer& pixels) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = pixels.width();
-    info.bmiHeader.biHeight = -pixels.height();
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return info;
 }
 
 }  // namespace
@@ -473,15 +462,7 @@ void SaverWindow::PaintScaled(HDC dc) {
     }
     display_.CopyInto(scaledFrame_);
     if (infoPanel_->Shown()) {
-        const PixelBuffer& panel = infoPanel_->Picture();
-        for (int y = 0; y < std::min(panel.height(), scaledFrame_.height()); ++y) {
-            for (int x = 0; x < panel.width(); ++x) {
-                const int left = infoPanel_->Left() + x;
-                if (left >= 0 && left < scaledFrame_.width()) {
-                    scaledFrame_.Row(y)[left] = panel.Row(y)[x];
-                }
-            }
-        }
+        CopyPicture(infoPanel_->Picture(), scaledFrame_, infoPanel_->Left(), 0);
     }
     const PictureRect fitted = FitInWindow(layout_, client_);
     const int saved = SaveDC(dc);
@@ -494,7 +475,7 @@ void SaverWindow::PaintScaled(HDC dc) {
     // the flicker of dropped rows.
     SetStretchBltMode(dc, HALFTONE);
     SetBrushOrgEx(dc, 0, 0, nullptr);
-    const BITMAPINFO info = TopDownInfo(scaledFrame_);
+    const BITMAPINFO info = TopDownBitmapInfo(scaledFrame_.width(), scaledFrame_.height());
     StretchDIBits(dc, fitted.left, fitted.top, fitted.width, fitted.height, 0, 0,
                   scaledFrame_.width(), scaledFrame_.height(), scaledFrame_.data(), &info,
                   DIB_RGB_COLORS, SRCCOPY);
