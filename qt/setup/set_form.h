@@ -54,7 +54,7 @@ class TSetForm : public QWidget {
     void Follow(const SettingsFormAnswer& answer);
 
     std::unique_ptr<Ui::TSetForm> ui;
-    SettingsFormDataFiles files_;
+    SettingsFormLinuxFiles files_;
     SettingsForm form_;
 };
 

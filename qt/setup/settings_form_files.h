@@ -1,22 +1,18 @@
-// The settings form's files on Linux: the settings file, the two sound files in the data
-// directory, and the saver's sound module, through the program's own storage functions.
+// The settings form's files on Linux: the settings file and the two sound files in the data
+// directory, through the program's storage, and the saver's sound module.
 #pragma once
 
 #include <QStringList>
 
-#include "core/setup/settings_form.h"
+#include "core/setup/settings_form_data_files.h"
 
 namespace kugidama {
 
-class SettingsFormDataFiles : public SettingsFormFiles {
+class SettingsFormLinuxFiles : public SettingsFormDataFiles {
   public:
     // The sound player counts as installed when its module lies in one of `soundModuleFolders`.
-    explicit SettingsFormDataFiles(QStringList soundModuleFolders);
+    explicit SettingsFormLinuxFiles(QStringList soundModuleFolders);
 
-    void Load(Settings& settings) override;
-    void Save(const Settings& settings) override;
-    bool ReachSoundPresent() const override;
-    bool FeverSoundPresent() const override;
     bool SoundPlayerInstalled() const override;
 
   private:

@@ -66,7 +66,7 @@ class SetFormWindow {
     void Close();
 
     HINSTANCE instance_;
-    SettingsFormDataFiles files_;
+    SettingsFormWindowsFiles files_;
     SettingsForm form_;
     std::array<std::unique_ptr<EmbeddedPicture>, 3> emblems_;
 

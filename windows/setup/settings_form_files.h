@@ -2,16 +2,12 @@
 // folder. The sound player is the system's own, so it is always there.
 #pragma once
 
-#include "core/setup/settings_form.h"
+#include "core/setup/settings_form_data_files.h"
 
 namespace kugidama::win {
 
-class SettingsFormDataFiles : public SettingsFormFiles {
+class SettingsFormWindowsFiles : public SettingsFormDataFiles {
   public:
-    void Load(Settings& settings) override;
-    void Save(const Settings& settings) override;
-    bool ReachSoundPresent() const override;
-    bool FeverSoundPresent() const override;
     bool SoundPlayerInstalled() const override { return true; }
 };
 

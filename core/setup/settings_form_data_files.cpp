@@ -1,9 +1,9 @@
-#include "windows/setup/settings_form_files.h"
+#include "core/setup/settings_form_data_files.h"
 
 #include "core/storage/data_files.h"
 #include "core/storage/settings_file.h"
 
-namespace kugidama::win {
+namespace kugidama {
 
 void SettingsFormDataFiles::Load(Settings& settings) {
     LoadOrDefaultSettings(settings);
@@ -21,4 +21,4 @@ bool SettingsFormDataFiles::FeverSoundPresent() const {
     return SoundFilePresent(FeverSoundPath());
 }
 
-}  // namespace kugidama::win
+}  // namespace kugidama
