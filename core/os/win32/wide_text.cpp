@@ -4,7 +4,7 @@
 
 namespace kugidama::platform {
 
-std::string Utf8FromWide(const std::wstring& text) {
+std::string Utf8FromWide(std::wstring_view text) {
     if (text.empty()) {
         return {};
     }

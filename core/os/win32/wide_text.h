@@ -2,9 +2,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace kugidama::platform {
 
-std::string Utf8FromWide(const std::wstring& text);
+std::string Utf8FromWide(std::wstring_view text);
 
 }  // namespace kugidama::platform
