@@ -8,6 +8,7 @@
 
 #include "core/engine/random_generator.h"
 #include "core/os/file_system.h"
+#include "core/os/win32/environment_variable.h"
 #include "core/records/process_records.h"
 #include "core/records/program_error.h"
 #include "core/records/reel_themes.h"
@@ -29,25 +30,12 @@ namespace {
 constexpr wchar_t kClassName[] = L"KugidamaSaver";
 constexpr wchar_t kCaption[] = L"SSaver";
 
-// The value of the environment variable `name`; none when it is not set.
-std::optional<std::wstring> EnvironmentText(const wchar_t* name) {
-    const DWORD needed = GetEnvironmentVariableW(name, nullptr, 0);
-    if (needed == 0) {
-        return std::nullopt;
-    }
-    std::wstring value(needed, L'\0');
-    const DWORD length = GetEnvironmentVariableW(name, value.data(), needed);
-    value.resize(length < needed ? length : 0);
-    return value;
-}
-
 // KUGIDAMA_SEED replays a run; else the clock seeds it.
 std::uint32_t StartSeed() {
-    if (const auto text = EnvironmentText(L"KUGIDAMA_SEED")) {
-        // Anything but ASCII digits becomes bytes no number has.
-        if (const auto fixed = SeedFromDecimalText(Utf8FromWide(*text))) {
-            return *fixed;
-        }
+    // Anything but ASCII digits becomes bytes no number has.
+    if (const auto fixed =
+            SeedFromDecimalText(Utf8FromWide(platform::EnvironmentVariable(L"KUGIDAMA_SEED")))) {
+        return *fixed;
     }
     return MillisecondsSinceMidnightUtc(std::chrono::system_clock::now());
 }
@@ -110,8 +98,8 @@ SaverWindow::SaverWindow(HINSTANCE instance, ProcessRecords& records, std::int32
                            [this] { run_->FormClick(); }, [this] { run_->FormDblClick(); },
                            [this] { run_->FormKeyDown(); }});
         }
-        if (const auto path = EnvironmentText(L"KUGIDAMA_FRAME_LOG"); path && !path->empty()) {
-            frameLogPath_ = *path;
+        if (auto path = platform::EnvironmentVariable(L"KUGIDAMA_FRAME_LOG"); !path.empty()) {
+            frameLogPath_ = std::move(path);
             frameTimes_.emplace();
         }
 

@@ -8,32 +8,17 @@
 #include <system_error>
 
 #include "core/os/file_system.h"
+#include "core/os/win32/environment_variable.h"
 #include "core/os/win32/windows_directory_files.h"
 
 namespace kugidama::platform {
 
 namespace {
 
-std::wstring Environment(const wchar_t* name) {
-    std::wstring value(256, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
-        if (length == 0) {
-            return {};
-        }
-        if (length < value.size()) {
-            value.resize(length);
-            return value;
-        }
-        value.resize(length);
-    }
-}
-
 // The roaming application data folder: what %APPDATA% names, asked of the shell when the
 // variable is not set.
 std::filesystem::path RoamingAppData() {
-    const std::wstring appData = Environment(L"APPDATA");
+    const std::wstring appData = EnvironmentVariable(L"APPDATA");
     if (!appData.empty()) {
         return appData;
     }
@@ -49,7 +34,7 @@ std::filesystem::path RoamingAppData() {
 }  // namespace
 
 std::filesystem::path DataDirectory() {
-    const std::wstring chosen = Environment(L"KUGIDAMA_DIR");
+    const std::wstring chosen = EnvironmentVariable(L"KUGIDAMA_DIR");
     if (!chosen.empty()) {
         return chosen;
     }
@@ -88,7 +73,7 @@ std::filesystem::path WindowsDirectory() {
 }
 
 DataFolderPlaces CurrentDataFolderPlaces() {
-    return {DataDirectory(), WindowsDirectory(), !Environment(L"KUGIDAMA_DIR").empty()};
+    return {DataDirectory(), WindowsDirectory(), !EnvironmentVariable(L"KUGIDAMA_DIR").empty()};
 }
 
 namespace {
