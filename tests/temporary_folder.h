@@ -1,16 +1,18 @@
-// A folder of its own for one test, removed with everything in it when the test is done, and the
-// bytes of a file in it, read and written whole. Standard library only, so the core's tests run
-// the same on Linux and on Windows.
+// A folder of its own for one test, removed with everything in it when the test is done, the bytes
+// of a file in it, read and written whole, and the names it holds. Standard library only, so the
+// core's tests run the same on Linux and on Windows.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace kugidama::testing {
 
@@ -53,6 +55,17 @@ inline std::string ReadBytes(const std::filesystem::path& path) {
         return "<unreadable>";
     }
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The names in a folder as UTF-8 text (on Linux the bytes as they are), sorted.
+inline std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::u8string name = entry.path().filename().u8string();
+        names.emplace_back(name.begin(), name.end());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {

@@ -7,7 +7,6 @@
 #include <unistd.h>
 #endif
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -21,19 +20,10 @@
 namespace kugidama::platform {
 namespace {
 
+using testing::NamesIn;
 using testing::ReadBytes;
 using testing::TemporaryFolder;
 using testing::WriteBytes;
-
-// The names in a folder as UTF-8 text, sorted.
-std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(PathText(entry.path().filename()));
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 std::string Utf8(const char8_t* text) {
     return reinterpret_cast<const char*>(text);

@@ -9,7 +9,6 @@
 #include <unistd.h>
 #endif
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -56,18 +55,9 @@ std::string Join(const std::vector<std::string>& lines) {
     return all;
 }
 
+using testing::NamesIn;
 using testing::ReadBytes;
 using testing::WriteBytes;
-
-// The names in a folder, sorted.
-std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(PathText(entry.path().filename()));
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // The foreign lines must still be in the file, each whole and in their order.
 void ExpectForeignLinesKept(const std::string& file) {
