@@ -37,6 +37,9 @@
 #include "qt/saver/wave_player_loader.h"
 #include "qt/saver/x11_display_presenter.h"
 #include "qt/shell/locale_date_form.h"
+#ifdef KUGIDAMA_HAVE_WAYLAND
+#include "qt/wayland/wayland_saver_screen.h"
+#endif
 
 namespace kugidama {
 
@@ -166,6 +169,17 @@ QSize TSSaver::PlaceWindow() {
                                          QRect(parentWatch_->ScreenPosition(), parentSize));
         return parentSize;
     }
+#ifdef KUGIDAMA_HAVE_WAYLAND
+    // In a Wayland session the compositor's overlay layer, whatever platform Qt runs on: under
+    // XWayland a window cannot reach every output.
+    if (!options_.screenSize.isValid()) {
+        wayland_ = WaylandSaverScreen::Create(*this, [this] { EndRun(); });
+        if (wayland_) {
+            resize(wayland_->LayoutSize());
+            return wayland_->LayoutSize();
+        }
+    }
+#endif
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     if (const QScreen* primary = QGuiApplication::primaryScreen()) {
         setGeometry(primary->geometry());
@@ -274,6 +288,13 @@ void TSSaver::DrawDisplay(ScreenPoint origin) {
 }
 
 void TSSaver::ShowDisplayPart(const QRect& area, const QRect& part) {
+#ifdef KUGIDAMA_HAVE_WAYLAND
+    if (wayland_) {
+        UpdateDisplayBuffer();
+        wayland_->ShowDisplay(area.topLeft(), part, displayBuffer_->pixels());
+        return;
+    }
+#endif
     if (presenter_ && !Scaled()) {
         // Not before the window is black on the screen (filled by the X server as it appears, or
         // painted): the display would stand on whatever the screen showed there. Either brings
@@ -302,7 +323,12 @@ void TSSaver::UpdateLayoutArea(const QRect& area) {
 
 void TSSaver::FillBlack(ScreenPoint origin) {
     const QRect area(origin.left, origin.top, kDisplayWidth, kDisplayHeight);
-    if (presenter_ && !Scaled()) {
+#ifdef KUGIDAMA_HAVE_WAYLAND
+    if (wayland_) {
+        wayland_->FillBlack(area);
+    } else
+#endif
+        if (presenter_ && !Scaled()) {
         if (painted_) {
             presenter_->FillBlack(area.translated(FittedRect().topLeft()), CoveredByChildren());
         }
@@ -320,6 +346,11 @@ void TSSaver::FillBlack(ScreenPoint origin) {
 }
 
 void TSSaver::ReleaseDisplay() {
+#ifdef KUGIDAMA_HAVE_WAYLAND
+    if (wayland_) {
+        wayland_->FillBlack(QRect(0, 0, screenWidth_, screenHeight_));
+    }
+#endif
     reelStrip_.reset();
     displayBuffer_.reset();
 }
@@ -353,6 +384,9 @@ QImage TSSaver::DisplayImage() const {
 }
 
 void TSSaver::TryPresenter() {
+    if (wayland_) {
+        return;  // the display goes to the compositor's surfaces, never to this window
+    }
     if (presenterTried_) {
         if (presenter_) {
             presenter_->FollowWindow(*this);
@@ -389,6 +423,11 @@ void TSSaver::ShowInfoPanel(const InfoPanelDigits& digits, bool shown) {
     if (infpanel_->isVisibleTo(infpanel_->parentWidget()) != shown) {
         infpanel_->setVisible(shown);
     }
+#ifdef KUGIDAMA_HAVE_WAYLAND
+    if (wayland_) {
+        wayland_->ShowWidget(infpanel_, shown);
+    }
+#endif
 }
 
 void TSSaver::SetUpSounds(const Settings& settings) {
@@ -402,6 +441,13 @@ void TSSaver::PlaySound(SaverSound sound) {
     } else {
         sounds_.StartFeverSound();
     }
+}
+
+void TSSaver::setVisible(bool visible) {
+    if (wayland_ && visible) {
+        return;
+    }
+    QWidget::setVisible(visible);
 }
 
 void TSSaver::showEvent(QShowEvent* event) {
@@ -445,6 +491,12 @@ void TSSaver::ReshowDisplay() {
 }
 
 void TSSaver::closeEvent(QCloseEvent* event) {
+#ifdef KUGIDAMA_HAVE_WAYLAND
+    // The desktop comes back at once, before the day is saved.
+    if (wayland_) {
+        wayland_->Withdraw();
+    }
+#endif
     for (const auto& cover : covers_) {
         cover->hide();
     }
@@ -516,12 +568,22 @@ void TSSaver::ShowListPanel(bool shown) {
         panel1_->raise();
         TakeKeyboard();
         panel1_->Button1->setFocus();
+#ifdef KUGIDAMA_HAVE_WAYLAND
+        if (wayland_) {
+            wayland_->ShowWidget(panel1_, true);
+        }
+#endif
         return;
     }
     panel1_->hide();
     // Keys go to the window again, not to a hidden button.
     setFocusPolicy(Qt::StrongFocus);
     setFocus();
+#ifdef KUGIDAMA_HAVE_WAYLAND
+    if (wayland_) {
+        wayland_->ShowWidget(panel1_, false);
+    }
+#endif
 }
 
 int TSSaver::ShowCursor(bool show) {
@@ -539,6 +601,12 @@ void TSSaver::TakeKeyboard() {
 }
 
 void TSSaver::ApplyCursor() {
+#ifdef KUGIDAMA_HAVE_WAYLAND
+    if (wayland_) {
+        wayland_->ShowPointer(platform::CursorVisible());
+        return;
+    }
+#endif
     if (platform::CursorVisible()) {
         unsetCursor();
     } else {
@@ -553,6 +621,17 @@ void TSSaver::ShowError(const std::string& text, SaverErrorTo to) {
     } else if (options_.reportError) {
         options_.reportError(shown);
     } else {
+#ifdef KUGIDAMA_HAVE_WAYLAND
+        // The box is an ordinary window, which nothing shows above the saver's overlay layer.
+        if (wayland_) {
+            wayland_->Withdraw();
+            platform::ShowErrorBox(shown, nullptr);
+            if (!Closed()) {
+                wayland_->Restore();
+            }
+            return;
+        }
+#endif
         platform::ShowErrorBox(shown, this);
     }
 }
@@ -704,7 +783,7 @@ bool TSSaver::event(QEvent* event) {
         }
     }
     // Key preview: every key press, modifier keys alone and Tab included, is the window's first.
-    if (event->type() == QEvent::KeyPress && !panel1_->isVisible() && !hostOwnsInput_) {
+    if (event->type() == QEvent::KeyPress && !panel1_->isVisibleTo(this) && !hostOwnsInput_) {
         FormKeyDown();
         return true;
     }
