@@ -4,7 +4,7 @@
 #   start_sway OUTPUTS [CONFIG_LINES]  starts sway 1.7 headless (pixman renderer, no XWayland, no
 #                       input devices) with OUTPUTS outputs (HEADLESS-1, HEADLESS-2, ...) and the
 #                       given extra lines in its configuration; exports WAYLAND_DISPLAY (a full
-#                       path), XDG_RUNTIME_DIR and SWAYSOCK for the clients
+#                       path), SWAYSOCK and the clients' own XDG_RUNTIME_DIR
 #   sway_pid            the compositor's process id, once started
 #
 # sway refuses to run as root: as root it runs as the unprivileged system user kugidama-sway
@@ -52,11 +52,10 @@ start_sway() {
         WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS="$outputs" \
         sway -c "$sway_dir/config" >"$sway_dir/sway.log" 2>&1 &
     sway_pid=$!
-    export XDG_RUNTIME_DIR=$sway_dir/runtime
     local socket="" ipc=""
     for _ in $(seq 100); do
-        socket=$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name 'wayland-*' ! -name '*.lock' -print -quit)
-        ipc=$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name 'sway-ipc.*.sock' -print -quit)
+        socket=$(find "$sway_dir/runtime" -maxdepth 1 -name 'wayland-*' ! -name '*.lock' -print -quit)
+        ipc=$(find "$sway_dir/runtime" -maxdepth 1 -name 'sway-ipc.*.sock' -print -quit)
         [ -n "$socket" ] && [ -n "$ipc" ] && break
         kill -0 "$sway_pid" 2>/dev/null || break
         sleep 0.1
@@ -66,7 +65,10 @@ start_sway() {
         cat "$sway_dir/sway.log" >&2
         return 1
     fi
-    export WAYLAND_DISPLAY=$socket SWAYSOCK=$ipc
+    # The clients reach sway by these full paths and keep a runtime folder of their own (Qt wants
+    # one owned by its user).
+    export WAYLAND_DISPLAY=$socket SWAYSOCK=$ipc XDG_RUNTIME_DIR=$sway_dir/client-runtime
+    mkdir -m 700 -p "$XDG_RUNTIME_DIR"
     unset DISPLAY
     # Ready once it answers on its socket with every output there.
     for _ in $(seq 100); do
