@@ -173,7 +173,11 @@ QSize TSSaver::PlaceWindow() {
     // In a Wayland session the compositor's overlay layer, whatever platform Qt runs on: under
     // XWayland a window cannot reach every output.
     if (!options_.screenSize.isValid()) {
-        wayland_ = WaylandSaverScreen::Create(*this, [this] { EndRun(); });
+        WaylandSaverScreen::CoverInput cover;
+        cover.moved = [this](QPoint at) { FormMouseMove(at.x(), at.y()); };
+        cover.clicked = [this] { FormClick(); };
+        cover.doubleClicked = [this] { FormDblClick(); };
+        wayland_ = WaylandSaverScreen::Create(*this, std::move(cover), [this] { EndRun(); });
         if (wayland_) {
             resize(wayland_->LayoutSize());
             return wayland_->LayoutSize();

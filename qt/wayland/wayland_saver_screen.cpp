@@ -1,9 +1,11 @@
 #include "qt/wayland/wayland_saver_screen.h"
 
 #include <linux/input-event-codes.h>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
 #include <wayland-cursor.h>
+#include <xkbcommon/xkbcommon.h>
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "core/engine/display_drift.h"
@@ -38,68 +41,50 @@ constexpr std::uint32_t kSeatVersion = 4;
 constexpr std::uint32_t kLayerShellVersion = 3;
 constexpr std::uint32_t kCompositorVersion = 4;
 
-// A key of the seat as Qt names it: the keyboard's position codes of Linux (evdev), which every
-// compositor sends, for the keys the list panel answers (Tab, Enter, Space, the arrows and the
-// letters of its buttons' mnemonics) and the modifiers. Any other key is still a key to the saver.
-struct KeyName {
-    std::uint32_t code;
-    int key;
-    char text;
-};
-constexpr std::array kKeyNames = {
-    KeyName{KEY_ESC, Qt::Key_Escape, 0},
-    KeyName{KEY_TAB, Qt::Key_Tab, '\t'},
-    KeyName{KEY_ENTER, Qt::Key_Return, '\r'},
-    KeyName{KEY_KPENTER, Qt::Key_Enter, '\r'},
-    KeyName{KEY_SPACE, Qt::Key_Space, ' '},
-    KeyName{KEY_BACKSPACE, Qt::Key_Backspace, 0},
-    KeyName{KEY_UP, Qt::Key_Up, 0},
-    KeyName{KEY_DOWN, Qt::Key_Down, 0},
-    KeyName{KEY_LEFT, Qt::Key_Left, 0},
-    KeyName{KEY_RIGHT, Qt::Key_Right, 0},
-    KeyName{KEY_LEFTSHIFT, Qt::Key_Shift, 0},
-    KeyName{KEY_RIGHTSHIFT, Qt::Key_Shift, 0},
-    KeyName{KEY_LEFTCTRL, Qt::Key_Control, 0},
-    KeyName{KEY_RIGHTCTRL, Qt::Key_Control, 0},
-    KeyName{KEY_LEFTALT, Qt::Key_Alt, 0},
-    KeyName{KEY_RIGHTALT, Qt::Key_AltGr, 0},
-    KeyName{KEY_LEFTMETA, Qt::Key_Meta, 0},
-    KeyName{KEY_RIGHTMETA, Qt::Key_Meta, 0},
-    KeyName{KEY_A, Qt::Key_A, 'a'},
-    KeyName{KEY_B, Qt::Key_B, 'b'},
-    KeyName{KEY_C, Qt::Key_C, 'c'},
-    KeyName{KEY_D, Qt::Key_D, 'd'},
-    KeyName{KEY_E, Qt::Key_E, 'e'},
-    KeyName{KEY_F, Qt::Key_F, 'f'},
-    KeyName{KEY_G, Qt::Key_G, 'g'},
-    KeyName{KEY_H, Qt::Key_H, 'h'},
-    KeyName{KEY_I, Qt::Key_I, 'i'},
-    KeyName{KEY_J, Qt::Key_J, 'j'},
-    KeyName{KEY_K, Qt::Key_K, 'k'},
-    KeyName{KEY_L, Qt::Key_L, 'l'},
-    KeyName{KEY_M, Qt::Key_M, 'm'},
-    KeyName{KEY_N, Qt::Key_N, 'n'},
-    KeyName{KEY_O, Qt::Key_O, 'o'},
-    KeyName{KEY_P, Qt::Key_P, 'p'},
-    KeyName{KEY_Q, Qt::Key_Q, 'q'},
-    KeyName{KEY_R, Qt::Key_R, 'r'},
-    KeyName{KEY_S, Qt::Key_S, 's'},
-    KeyName{KEY_T, Qt::Key_T, 't'},
-    KeyName{KEY_U, Qt::Key_U, 'u'},
-    KeyName{KEY_V, Qt::Key_V, 'v'},
-    KeyName{KEY_W, Qt::Key_W, 'w'},
-    KeyName{KEY_X, Qt::Key_X, 'x'},
-    KeyName{KEY_Y, Qt::Key_Y, 'y'},
-    KeyName{KEY_Z, Qt::Key_Z, 'z'},
-};
-
-const KeyName* FindKey(std::uint32_t code) {
-    for (const KeyName& name : kKeyNames) {
-        if (name.code == code) {
-            return &name;
+// A key as Qt names it, from its symbol in the seat's keymap (a virtual keyboard brings a keymap
+// of its own, so the codes alone say nothing): the keys the list panel answers by name (Tab,
+// Enter, Space, the arrows, Escape) and the modifiers; letters and digits by their character.
+// Any other key is still a key to the saver.
+int QtKeyOf(xkb_keysym_t symbol) {
+    struct Named {
+        xkb_keysym_t symbol;
+        int key;
+    };
+    static constexpr std::array kNamed = {
+        Named{XKB_KEY_Escape, Qt::Key_Escape},
+        Named{XKB_KEY_Tab, Qt::Key_Tab},
+        Named{XKB_KEY_ISO_Left_Tab, Qt::Key_Backtab},
+        Named{XKB_KEY_Return, Qt::Key_Return},
+        Named{XKB_KEY_KP_Enter, Qt::Key_Enter},
+        Named{XKB_KEY_space, Qt::Key_Space},
+        Named{XKB_KEY_BackSpace, Qt::Key_Backspace},
+        Named{XKB_KEY_Up, Qt::Key_Up},
+        Named{XKB_KEY_Down, Qt::Key_Down},
+        Named{XKB_KEY_Left, Qt::Key_Left},
+        Named{XKB_KEY_Right, Qt::Key_Right},
+        Named{XKB_KEY_Shift_L, Qt::Key_Shift},
+        Named{XKB_KEY_Shift_R, Qt::Key_Shift},
+        Named{XKB_KEY_Control_L, Qt::Key_Control},
+        Named{XKB_KEY_Control_R, Qt::Key_Control},
+        Named{XKB_KEY_Alt_L, Qt::Key_Alt},
+        Named{XKB_KEY_Alt_R, Qt::Key_Alt},
+        Named{XKB_KEY_ISO_Level3_Shift, Qt::Key_AltGr},
+        Named{XKB_KEY_Super_L, Qt::Key_Meta},
+        Named{XKB_KEY_Super_R, Qt::Key_Meta},
+    };
+    for (const Named& named : kNamed) {
+        if (named.symbol == symbol) {
+            return named.key;
         }
     }
-    return nullptr;
+    const std::uint32_t character = xkb_keysym_to_utf32(symbol);
+    if (character >= 'a' && character <= 'z') {
+        return Qt::Key_A + static_cast<int>(character - 'a');
+    }
+    if ((character >= 'A' && character <= 'Z') || (character >= '0' && character <= '9')) {
+        return static_cast<int>(character);
+    }
+    return Qt::Key_unknown;
 }
 
 // A subsurface over the playing output's black: the display, or one of the panels.
@@ -139,6 +124,8 @@ struct WaylandSaverScreen::Wayland {
     explicit Wayland(QWidget& w) : window(w) {}
 
     QWidget& window;
+    CoverInput cover;
+    bool coverLeftPressed = false;
     std::function<void()> lost;
     wl_display* connection = nullptr;
     wl_registry* registry = nullptr;
@@ -173,9 +160,11 @@ struct WaylandSaverScreen::Wayland {
     std::uint32_t lastPressTime = 0;
     QPointF lastPressAt;
     bool lastPressCounted = false;
-    // The keyboard's modifiers, from the modifier keys held.
+    // The keyboard's map and state, from the seat.
+    xkb_context* xkb = nullptr;
+    xkb_keymap* keymap = nullptr;
+    xkb_state* keyState = nullptr;
     Qt::KeyboardModifiers modifiers;
-    int shiftsHeld = 0;
 
     ~Wayland();
     static const wl_registry_listener kRegistryListener;
@@ -209,7 +198,12 @@ struct WaylandSaverScreen::Wayland {
     void PointerMoved(QPointF at);
     void PointerButton(std::uint32_t time, std::uint32_t button, bool pressed);
     void Key(std::uint32_t code, bool pressed);
-    // Where the pointer is, as the widget that gets its events and the point in that widget.
+    void MoveFocus(QWidget& from, bool forward);
+    void Keymap(std::uint32_t format, int fd, std::uint32_t size);
+    void Modifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
+                   std::uint32_t group);
+    // Where the pointer is, as the widget that gets its events and the point in that widget;
+    // nullptr over another output's black.
     QWidget* PointerTarget(QPointF& local);
     void SendMouse(QEvent::Type type, Qt::MouseButton button);
 };
@@ -244,6 +238,9 @@ WaylandSaverScreen::Wayland::~Wayland() {
     DestroyWith(cursorTheme, wl_cursor_theme_destroy);
     DestroyWith(pointer, wl_pointer_destroy);
     DestroyWith(keyboard, wl_keyboard_destroy);
+    DestroyWith(keyState, xkb_state_unref);
+    DestroyWith(keymap, xkb_keymap_unref);
+    DestroyWith(xkb, xkb_context_unref);
     DestroyWith(seat, wl_seat_destroy);
     DestroyWith(layerShell, zwlr_layer_shell_v1_destroy);
     DestroyWith(viewporter, wp_viewporter_destroy);
@@ -336,8 +333,9 @@ const wl_seat_listener WaylandSaverScreen::Wayland::kSeatListener = {
             wl.pointer = wl_seat_get_pointer(seat);
             wl_pointer_add_listener(wl.pointer, &kPointerListener, &wl);
         } else if (!pointer && wl.pointer != nullptr) {
+            // The pointer stays where it was, over the same surface, for the next device: a
+            // compositor sends a new pointer no enter until it moves.
             DestroyWith(wl.pointer, wl_pointer_destroy);
-            wl.pointerSurface = nullptr;
         }
         if (keyboard && wl.keyboard == nullptr) {
             wl.keyboard = wl_seat_get_keyboard(seat);
@@ -384,27 +382,68 @@ const wl_pointer_listener WaylandSaverScreen::Wayland::kPointerListener = {
 };
 
 const wl_keyboard_listener WaylandSaverScreen::Wayland::kKeyboardListener = {
-    // keymap: the keys are read by their position codes, the map is not needed
-    +[](void*, wl_keyboard*, std::uint32_t, std::int32_t fd, std::uint32_t) { close(fd); },
+    // keymap
+    +[](void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size) {
+        static_cast<Wayland*>(data)->Keymap(format, fd, size);
+    },
     // enter: keys already held when the saver came are no press of the viewer's
     +[](void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {},
     // leave
-    +[](void* data, wl_keyboard*, std::uint32_t, wl_surface*) {
-        auto& wl = *static_cast<Wayland*>(data);
-        wl.modifiers = {};
-        wl.shiftsHeld = 0;
-    },
+    +[](void*, wl_keyboard*, std::uint32_t, wl_surface*) {},
     // key
     +[](void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
         std::uint32_t state) {
         static_cast<Wayland*>(data)->Key(key, state == WL_KEYBOARD_KEY_STATE_PRESSED);
     },
-    // modifiers: followed from the modifier keys themselves
-    +[](void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
-        std::uint32_t) {},
+    // modifiers
+    +[](void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,
+        std::uint32_t locked, std::uint32_t group) {
+        static_cast<Wayland*>(data)->Modifiers(depressed, latched, locked, group);
+    },
     // repeat_info: a held key is one press to the saver
     +[](void*, wl_keyboard*, std::int32_t, std::int32_t) {},
 };
+
+void WaylandSaverScreen::Wayland::Keymap(std::uint32_t format, int fd, std::uint32_t size) {
+    DestroyWith(keyState, xkb_state_unref);
+    DestroyWith(keymap, xkb_keymap_unref);
+    if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0) {
+        void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (text != MAP_FAILED) {
+            if (xkb == nullptr) {
+                xkb = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+            }
+            if (xkb != nullptr) {
+                // The map ends with a zero byte within `size`.
+                keymap = xkb_keymap_new_from_buffer(xkb, static_cast<const char*>(text),
+                                                    strnlen(static_cast<const char*>(text), size),
+                                                    XKB_KEYMAP_FORMAT_TEXT_V1,
+                                                    XKB_KEYMAP_COMPILE_NO_FLAGS);
+            }
+            munmap(text, size);
+        }
+    }
+    close(fd);
+    if (keymap != nullptr) {
+        keyState = xkb_state_new(keymap);
+    }
+}
+
+void WaylandSaverScreen::Wayland::Modifiers(std::uint32_t depressed, std::uint32_t latched,
+                                            std::uint32_t locked, std::uint32_t group) {
+    if (keyState == nullptr) {
+        return;
+    }
+    xkb_state_update_mask(keyState, depressed, latched, locked, 0, 0, group);
+    const auto active = [&](const char* name) {
+        return xkb_state_mod_name_is_active(keyState, name, XKB_STATE_MODS_EFFECTIVE) > 0;
+    };
+    modifiers = {};
+    modifiers.setFlag(Qt::ShiftModifier, active(XKB_MOD_NAME_SHIFT));
+    modifiers.setFlag(Qt::ControlModifier, active(XKB_MOD_NAME_CTRL));
+    modifiers.setFlag(Qt::AltModifier, active(XKB_MOD_NAME_ALT));
+    modifiers.setFlag(Qt::MetaModifier, active(XKB_MOD_NAME_LOGO));
+}
 
 void WaylandSaverScreen::Wayland::AddOutput(std::uint32_t name, std::uint32_t version) {
     auto output = std::make_unique<Output>();
@@ -784,7 +823,7 @@ QWidget* WaylandSaverScreen::Wayland::PointerTarget(QPointF& local) {
         // Another output's black: off the saver window's area, so never inside its panel; each
         // output's coordinates overlap the others', so they are mirrored to the negative side.
         local = QPointF(-1 - at.x(), -1 - at.y());
-        return &window;
+        return nullptr;
     }
     local = at;
     return &window;
@@ -793,6 +832,26 @@ QWidget* WaylandSaverScreen::Wayland::PointerTarget(QPointF& local) {
 void WaylandSaverScreen::Wayland::SendMouse(QEvent::Type type, Qt::MouseButton button) {
     QPointF local;
     QWidget* target = PointerTarget(local);
+    if (target == nullptr) {
+        // As the covers of the other monitors on X11 take it.
+        if (type == QEvent::MouseMove && cover.moved) {
+            cover.moved(local.toPoint());
+        } else if (button == Qt::LeftButton && type == QEvent::MouseButtonPress) {
+            coverLeftPressed = true;
+        } else if (button == Qt::LeftButton && type == QEvent::MouseButtonRelease &&
+                   coverLeftPressed) {
+            coverLeftPressed = false;
+            if (cover.clicked) {
+                cover.clicked();
+            }
+        } else if (button == Qt::LeftButton && type == QEvent::MouseButtonDblClick) {
+            coverLeftPressed = false;
+            if (cover.doubleClicked) {
+                cover.doubleClicked();
+            }
+        }
+        return;
+    }
     QMouseEvent event(type, local, window.mapToGlobal(local), button, buttons, modifiers);
     QCoreApplication::sendEvent(target, &event);
 }
@@ -835,26 +894,35 @@ void WaylandSaverScreen::Wayland::PointerButton(std::uint32_t time, std::uint32_
     RefreshWidgets();
 }
 
+void WaylandSaverScreen::Wayland::MoveFocus(QWidget& from, bool forward) {
+    QWidget* next = &from;
+    do {
+        next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+        if ((next->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && next->isEnabled() &&
+            next->isVisibleTo(&window) && next != &window) {
+            next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    } while (next != &from);
+}
+
 void WaylandSaverScreen::Wayland::Key(std::uint32_t code, bool pressed) {
-    const KeyName* name = FindKey(code);
-    const int key = name != nullptr ? name->key : Qt::Key_unknown;
-    const auto modifier = [&](Qt::KeyboardModifier which) { modifiers.setFlag(which, pressed); };
-    switch (key) {
-        case Qt::Key_Shift:
-            shiftsHeld = std::max(0, shiftsHeld + (pressed ? 1 : -1));
-            modifiers.setFlag(Qt::ShiftModifier, shiftsHeld > 0);
-            break;
-        case Qt::Key_Control:
-            modifier(Qt::ControlModifier);
-            break;
-        case Qt::Key_Alt:
-            modifier(Qt::AltModifier);
-            break;
-        case Qt::Key_Meta:
-            modifier(Qt::MetaModifier);
-            break;
-        default:
-            break;
+    // Wayland's key codes are the keyboard's evdev codes, xkb's are 8 higher.
+    const xkb_keycode_t xkbCode = code + 8;
+    int key = Qt::Key_unknown;
+    QString text;
+    if (keyState != nullptr) {
+        key = QtKeyOf(xkb_state_key_get_one_sym(keyState, xkbCode));
+        char utf8[16] = {};
+        xkb_state_key_get_utf8(keyState, xkbCode, utf8, sizeof utf8);
+        text = QString::fromUtf8(utf8);
+        if (text.size() == 1 && text.at(0).category() == QChar::Other_Control &&
+            key != Qt::Key_Tab && key != Qt::Key_Return && key != Qt::Key_Enter) {
+            text.clear();
+        }
+    }
+    if (key == Qt::Key_Tab && modifiers.testFlag(Qt::ShiftModifier)) {
+        key = Qt::Key_Backtab;
     }
     // The key goes where Qt would send it: the control with the keyboard (a list panel's button),
     // else the saver window itself.
@@ -862,24 +930,25 @@ void WaylandSaverScreen::Wayland::Key(std::uint32_t code, bool pressed) {
     if (target == nullptr || !target->isVisibleTo(&window)) {
         target = &window;
     }
-    const bool backTab = key == Qt::Key_Tab && modifiers.testFlag(Qt::ShiftModifier);
-    const int named = backTab ? Qt::Key_Backtab : key;
-    QString text;
-    if (name != nullptr && name->text != 0 &&
+    const bool tab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+    if (tab && target != &window &&
         !modifiers.testAnyFlags(Qt::ControlModifier | Qt::AltModifier)) {
-        text = QString(QChar(name->text));
-        if (modifiers.testFlag(Qt::ShiftModifier)) {
-            text = text.toUpper();
+        // Qt moves the focus with Tab only in a window that is shown; the saver window never is
+        // here, so the focus goes along the same chain from here.
+        if (pressed) {
+            MoveFocus(*target, key == Qt::Key_Tab);
         }
+        RefreshWidgets();
+        return;
     }
-    QKeyEvent event(pressed ? QEvent::KeyPress : QEvent::KeyRelease, named, modifiers, code + 8, 0,
-                    0, text);
+    QKeyEvent event(pressed ? QEvent::KeyPress : QEvent::KeyRelease, key, modifiers, xkbCode, 0, 0,
+                    text);
     QCoreApplication::sendEvent(target, &event);
     // Alt and a button's underlined letter press that button, as the platforms' shortcut maps do
     // for a window that has the keyboard (the saver window, never shown here, has no such map).
-    if (pressed && target != &window && modifiers.testFlag(Qt::AltModifier) && name != nullptr &&
-        name->text != 0) {
-        const QKeySequence wanted(static_cast<int>(Qt::ALT) | key);
+    if (pressed && target != &window && modifiers.testFlag(Qt::AltModifier) && key >= Qt::Key_A &&
+        key <= Qt::Key_Z) {
+        const QKeySequence wanted(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(key)));
         for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
             if (button->isVisibleTo(&window) && button->isEnabled() &&
                 QKeySequence::mnemonic(button->text()) == wanted) {
@@ -895,7 +964,7 @@ WaylandSaverScreen::WaylandSaverScreen(QWidget& window) : wl_(std::make_unique<W
 
 WaylandSaverScreen::~WaylandSaverScreen() = default;
 
-std::unique_ptr<WaylandSaverScreen> WaylandSaverScreen::Create(QWidget& window,
+std::unique_ptr<WaylandSaverScreen> WaylandSaverScreen::Create(QWidget& window, CoverInput cover,
                                                                std::function<void()> lost) {
     // Only in a Wayland session: libwayland would otherwise try a default socket name.
     if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
@@ -905,6 +974,7 @@ std::unique_ptr<WaylandSaverScreen> WaylandSaverScreen::Create(QWidget& window,
     std::unique_ptr<WaylandSaverScreen> screen(new WaylandSaverScreen(window));
     Wayland& wl = *screen->wl_;
     wl.lost = std::move(lost);
+    wl.cover = std::move(cover);
     wl.connection = wl_display_connect(nullptr);
     if (wl.connection == nullptr) {
         return nullptr;

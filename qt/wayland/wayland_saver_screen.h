@@ -48,9 +48,18 @@ class WaylandSaverScreen : public QObject {
     // Connects to the compositor of WAYLAND_DISPLAY and covers every output black in the overlay
     // layer. nullptr when there is no Wayland display, it offers no layer shell, or it has no
     // output: the saver window then covers the screen as an ordinary full-screen window.
-    // `window` receives the viewer's input and holds the panels; it must outlive the screen.
-    // `lost` is called once when the compositor goes away.
-    static std::unique_ptr<WaylandSaverScreen> Create(QWidget& window, std::function<void()> lost);
+    // `window` receives the viewer's input on the playing output and holds the panels; it must
+    // outlive the screen. `cover` takes the input over the other outputs' black, as the monitor
+    // covers take it on X11. `lost` is called once when the compositor goes away.
+    struct CoverInput {
+        // A move, in coordinates off the window's area: each output's own, mirrored to the
+        // negative side.
+        std::function<void(QPoint)> moved;
+        std::function<void()> clicked;
+        std::function<void()> doubleClicked;
+    };
+    static std::unique_ptr<WaylandSaverScreen> Create(QWidget& window, CoverInput cover,
+                                                      std::function<void()> lost);
     ~WaylandSaverScreen() override;
 
     // The size of the playing output in the compositor's logical pixels: the saver's layout.

@@ -80,7 +80,8 @@ output_black() {
         [ "$(convert "$work/black.png" -format '%[fx:maxima == 0]' info:)" = 1 ]
 }
 
-# The close wrote the day's counters and date, which the settings the test wrote did not hold.
+# The close wrote the day's counters and date, which the settings the test wrote did not hold
+# (with dispinf on: the counters are the information panel's).
 day_saved() {
     grep -q '^allcount=' "$work/data/KUGIDAMA.INI" && grep -q '^date=.' "$work/data/KUGIDAMA.INI"
 }
@@ -106,7 +107,7 @@ ended_and_saved() {
     if [ "$status" -ne 0 ]; then
         fail "$what: the saver ended with $status"
     elif ! day_saved; then
-        fail "$what: the day's spins were not saved"
+        fail "$what: the day's counters were not saved"
     else
         pass "$what: the saver ended and saved the day"
     fi
@@ -199,7 +200,7 @@ output HEADLESS-2 mode 800x600 position 1280 0"
 case_exit_methods() {
     start_sway 2
     # Pointer at rest: a new pointer comes to the middle of the layout and stays there.
-    write_settings 1 0 0 0 0 0
+    write_settings 1 0 0 0 0 1
     start_saver
     "$pointer_tool" -s 300 to 500 300 1000 600 >/dev/null
     still_running && pass "a pointer at rest leaves it running" ||
@@ -210,7 +211,7 @@ case_exit_methods() {
     "$pointer_tool" -s 100 move 20 0 move 20 0 move 0 20 >/dev/null
     ended_and_saved "mousemove only: moving the pointer"
 
-    write_settings 0 1 0 0 0 0
+    write_settings 0 1 0 0 0 1
     start_saver
     "$pointer_tool" -s 100 move 40 0 move 0 40 >/dev/null
     still_running && pass "mouseclick only: moving leaves it running" ||
@@ -218,7 +219,7 @@ case_exit_methods() {
     "$pointer_tool" -s 100 click >/dev/null
     ended_and_saved "mouseclick only: a click"
 
-    write_settings 0 0 1 0 0 0
+    write_settings 0 0 1 0 0 1
     start_saver
     "$pointer_tool" -s 700 click click >/dev/null
     still_running && pass "mousedouble only: two slow clicks leave it running" ||
@@ -227,7 +228,7 @@ case_exit_methods() {
     "$pointer_tool" -s 10 release press release >/dev/null
     ended_and_saved "mousedouble only: a double click"
 
-    write_settings 0 0 0 1 0 0
+    write_settings 0 0 0 1 0 1
     start_saver
     "$pointer_tool" -s 100 move 40 0 click >/dev/null
     still_running && pass "keydown only: moving and clicking leave it running" ||
@@ -236,33 +237,38 @@ case_exit_methods() {
     ended_and_saved "keydown only: a modifier key alone"
 }
 
+# Whether the list panel (357 x 253, in the middle of the 1280 x 720 output) is on the screen:
+# a large share of its area has the face colour of a dialog's panel, which neither the saver's black
+# nor the display's pictures have in such a share.
+panel_shown() {
+    grim -o HEADLESS-1 "$work/panel.png"
+    local face
+    face=$(convert "$work/panel.png" -crop 357x253+461+233 +repage -format %c histogram:info:- |
+        sort -rn | head -n 1)
+    local count=${face%%:*}
+    [[ "$face" != *"#000000"* ]] && [ "${count// /}" -gt $((357 * 253 / 4)) ]
+}
+
 # With the checklist on, a key opens the list panel instead of ending the run; Tab and Enter on
 # 継続 hide it and the run goes on; the next key opens it again, Enter on 終了 ends it.
 case_list_panel() {
     start_sway 1 "output HEADLESS-1 mode 1280x720"
-    write_settings 1 1 1 1 1 0
+    write_settings 1 1 1 1 1 1
     start_saver
     wtype -s 1000 a
-    sleep 1
-    grim -o HEADLESS-1 "$work/panel.png"
-    # The panel (357 x 253) in the middle of the screen, in the colours of a dialog: grey.
-    local middle
-    middle=$(convert "$work/panel.png" -crop 357x253+461+233 -format '%[fx:mean > 0.3]' info:)
-    if [ "$middle" = 1 ] && kill -0 "$saver_pid" 2>/dev/null; then
+    if wait_until panel_shown && kill -0 "$saver_pid" 2>/dev/null; then
         pass "a key opens the list panel"
     else
         fail "no list panel after a key"
     fi
     wtype -s 1000 -k Tab -k Return
-    sleep 1
-    if kill -0 "$saver_pid" 2>/dev/null && [ "$(convert <(grim -o HEADLESS-1 -) -crop 357x253+461+233 \
-        -format '%[fx:mean > 0.3]' info:)" = 0 ]; then
+    if wait_until eval '! panel_shown' && still_running; then
         pass "Tab and Enter on 継続 hide the panel and the run goes on"
     else
         fail "Tab and Enter did not go on"
     fi
     wtype -s 1000 a
-    sleep 1
+    wait_until panel_shown || fail "no list panel after the second key"
     wtype -s 1000 -k Return
     ended_and_saved "Enter on 終了"
 }
@@ -271,7 +277,7 @@ case_list_panel() {
 # there; the saver ends itself on the key, with the day saved.
 case_swayidle() {
     start_sway 1
-    write_settings 1 1 1 1 0 0
+    write_settings 1 1 1 1 0 1
     swayidle -w timeout 2 "KUGIDAMA_DIR=$work/data KUGIDAMA_SEED=$seed '$program' /s >'$work/saver.log' 2>&1 & echo \$! >'$work/saver.pid'" \
         resume "pkill -F '$work/saver.pid' -x kugidama 2>/dev/null || true" >"$work/swayidle.log" 2>&1 &
     local idle_pid=$!
