@@ -5,7 +5,8 @@
 #                       input devices) with OUTPUTS outputs (HEADLESS-1, HEADLESS-2, ...) and the
 #                       given extra lines in its configuration; exports WAYLAND_DISPLAY (a full
 #                       path), SWAYSOCK and the clients' own XDG_RUNTIME_DIR
-#   sway_pid            the compositor's process id, once started
+#   sway_pid            the process started (runuser, as root), once started
+#   sway_compositor_pid the compositor's own process id (for its CPU time), once started
 #
 # sway refuses to run as root: as root it runs as the unprivileged system user kugidama-sway
 # (made here once), with a runtime folder of its own (mode 0700, that user's). The clients may
@@ -13,6 +14,7 @@
 sway_user=kugidama-sway
 sway_dir=$(mktemp -d "${TMPDIR:-/tmp}/kugidama-sway.XXXXXX")
 sway_pid=
+sway_compositor_pid=
 
 stop_sway() {
     if [ -n "$sway_pid" ]; then
@@ -67,6 +69,7 @@ start_sway() {
     fi
     # The clients reach sway by these full paths and keep a runtime folder of their own (Qt wants
     # one owned by its user).
+    sway_compositor_pid=$(pgrep -P "$sway_pid" -x sway || echo "$sway_pid")
     export WAYLAND_DISPLAY=$socket SWAYSOCK=$ipc XDG_RUNTIME_DIR=$sway_dir/client-runtime
     mkdir -m 700 -p "$XDG_RUNTIME_DIR"
     unset DISPLAY
