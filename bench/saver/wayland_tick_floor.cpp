@@ -98,22 +98,33 @@ void Closed(void*, zwlr_layer_surface_v1*) {
 
 const zwlr_layer_surface_v1_listener kLayerListener = {Configure, Closed};
 
-// The picture at (left, top) of `buffer`: the frame black, the three reels from a strip of
-// coloured rows that turns 8 rows a tick.
-void DrawPicture(WaylandShmBuffer& buffer, int left, int top, const std::array<int, 3>& reelRows) {
+// A strip of coloured rows, made once, as the X11 floor uploads its strip once.
+std::vector<std::uint32_t> MakeStrip() {
+    std::vector<std::uint32_t> strip(std::size_t(kCell) * kStripRows);
+    for (std::size_t i = 0; i < strip.size(); ++i) {
+        strip[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0x00FFFFFFu;
+    }
+    return strip;
+}
+
+// The picture at (left, top) of `buffer`: the frame black, the three reels copied from the strip,
+// which turns 8 rows a tick.
+void DrawPicture(WaylandShmBuffer& buffer, int left, int top, const std::array<int, 3>& reelRows,
+                 const std::vector<std::uint32_t>& strip) {
     for (int y = 0; y < kHeight; ++y) {
         std::uint32_t* row = buffer.Row(top + y) + left;
-        std::fill_n(row, kWidth, 0u);
         if (y < kWindowTop || y >= kWindowTop + kCell) {
+            std::fill_n(row, kWidth, 0u);
             continue;
         }
+        std::fill_n(row, kWindowLefts.front(), 0u);
         for (std::size_t reel = 0; reel < reelRows.size(); ++reel) {
             const int stripRow = (reelRows[reel] + y - kWindowTop) % kStripRows;
-            for (int x = 0; x < kCell; ++x) {
-                row[kWindowLefts[reel] + x] =
-                    static_cast<std::uint32_t>((stripRow * kCell + x) * 2654435761u) & 0x00FFFFFFu;
-            }
+            const std::uint32_t* from = strip.data() + std::size_t(stripRow) * kCell;
+            std::copy(from, from + kCell, row + kWindowLefts[reel]);
         }
+        const int right = kWindowLefts.back() + kCell;
+        std::fill_n(row + right, kWidth - right, 0u);
     }
 }
 
@@ -185,16 +196,16 @@ int main() {
     int dx = 1;
     int dy = 1;
     std::array<int, 3> reelRows = {0, 400, 800};
+    const std::vector<std::uint32_t> strip = MakeStrip();
     pollfd connection{wl_display_get_fd(display), POLLIN, 0};
     auto next = std::chrono::steady_clock::now();
     while (stop == 0) {
-        next += std::chrono::milliseconds(20);
-        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
-            next - std::chrono::steady_clock::now());
         while (wl_display_prepare_read(display) != 0) {
             wl_display_dispatch_pending(display);
         }
         wl_display_flush(display);
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
+            next - std::chrono::steady_clock::now());
         if (wait.count() > 0 && poll(&connection, 1, static_cast<int>(wait.count())) > 0) {
             if (wl_display_read_events(display) < 0) {
                 break;
@@ -205,6 +216,10 @@ int main() {
         if (wl_display_dispatch_pending(display) < 0) {
             break;
         }
+        if (std::chrono::steady_clock::now() < next) {
+            continue;  // woken by the compositor (a buffer released), not by the tick
+        }
+        next += std::chrono::milliseconds(20);
         std::size_t free = 0;
         while (free < playing.buffers.size() && playing.buffers[free]->Busy()) {
             ++free;
@@ -228,7 +243,7 @@ int main() {
         if (drawnAt[0] >= 0) {
             Erase(buffer, drawnAt[0], drawnAt[1]);
         }
-        DrawPicture(buffer, left, top, reelRows);
+        DrawPicture(buffer, left, top, reelRows, strip);
         drawnAt = {left, top};
         wl_surface_attach(playing.surface, buffer.Buffer(), 0, 0);
         if (shownLeft >= 0) {

@@ -51,6 +51,8 @@ write_settings() {
 }
 
 seed=20270102
+# The first output's scale, for matching_tick.
+output_scale=1
 start_saver() {
     KUGIDAMA_DIR=$work/data KUGIDAMA_SEED=$seed "$program" /s >"$work/saver.log" 2>&1 &
     saver_pid=$!
@@ -119,6 +121,10 @@ matching_tick() {
     local not_before=$1 size tries=60 found=""
     while [ $tries -gt 0 ]; do
         grim -o HEADLESS-1 "$work/shot.png"
+        if [ "$output_scale" -gt 1 ]; then
+            # One pixel of each block of scale x scale: the picture in the layout's pixels.
+            convert "$work/shot.png" -sample "$((100 / output_scale))%" "$work/shot.png"
+        fi
         size=$(identify -format '%wx%h' "$work/shot.png")
         convert "$work/shot.png" -depth 8 "rgb:$work/shot.rgb"
         if found=$(KUGIDAMA_DIR=$work/data "$screen_tool" --seed "$seed" --screen "$size" \
@@ -298,6 +304,32 @@ case_swayidle() {
     fi
     saver_pid=
     kill "$idle_pid" 2>/dev/null || true
+}
+
+# On an output of scale 2 the display shows twice its size and crisp: every pixel of the layout a
+# block of 2 x 2 equal pixels, and the layout's picture the core's composition.
+case_scale() {
+    start_sway 1 "output HEADLESS-1 mode 1280x720 scale 2"
+    prepare_pictures
+    output_scale=2
+    write_settings 1 1 1 1 0 1
+    start_saver
+    local found
+    if found=$(matching_tick 0); then
+        pass "at scale 2 the layout's picture is the core's composition ($found)"
+    else
+        fail "at scale 2 the picture is not the core's composition"
+    fi
+    grim -o HEADLESS-1 "$work/scaled.png"
+    convert "$work/scaled.png" -sample 50% -sample 200% "$work/blocks.png"
+    if [ "$(identify -format '%wx%h' "$work/scaled.png")" = 1280x720 ] &&
+        [ "$(compare -metric AE "$work/scaled.png" "$work/blocks.png" null: 2>&1)" = 0 ]; then
+        pass "at scale 2 every pixel is a block of 2 x 2: crisp"
+    else
+        fail "at scale 2 the picture is not made of 2 x 2 blocks"
+    fi
+    wtype -s 1000 a
+    ended_and_saved "a key at scale 2"
 }
 
 # An output switched off during the run is let go, one added is covered black; the display goes
