@@ -7,11 +7,13 @@
 #include "core/engine/machine_types.h"
 #include "core/engine/random_generator.h"
 #include "core/engine/spin_sequencer.h"
+#include "core/os/file_system.h"
 #include "core/records/day_counters.h"
 #include "core/records/process_records.h"
 #include "core/records/program_error.h"
 #include "core/records/reel_geometry.h"
 #include "core/records/reel_themes.h"
+#include "core/saver/seed_text.h"
 #include "core/storage/day_text.h"
 #include "core/storage/hit_line.h"
 
@@ -33,13 +35,24 @@ std::string StartTimeText(const TimeOfDay& time) {
     return text;
 }
 
+std::uint32_t StartSeed(std::string_view fixedText, std::chrono::system_clock::time_point now) {
+    if (const auto fixed = SeedFromDecimalText(fixedText)) {
+        return *fixed;
+    }
+    return MillisecondsSinceMidnightUtc(now);
+}
+
 SaverRun::SaverRun(ProcessRecords& records, SaverRunView& view, SaverRunFiles& files,
                    SaverRunSetup setup)
     : records_(records),
       view_(view),
       files_(files),
       setup_(std::move(setup)),
-      digits_(setup_.screen.width) {}
+      digits_(setup_.screen.width) {
+    if (!setup_.frameLog.empty()) {
+        frames_.emplace();
+    }
+}
 
 LocalDateTime SaverRun::Now() const {
     return setup_.now ? setup_.now() : LocalDateTime{};
@@ -110,8 +123,7 @@ void SaverRun::Timer0Timer() {
     engine_.KakuhenMode = settings.kakustatus;
 
     // A theme number no row has leaves the strip black.
-    view_.SetUpDisplay(FindReelTheme(settings.digital));
-    scene_.reset();
+    view_.SetUpDisplay(FindReelTheme(settings.digital), display_.SetUp());
     engine_.DisplayOrigin = engine_.HomeOrigin;
     engine_.ReelPos = kStartReelPositions;
     ComposeReels(engine_);
@@ -156,13 +168,38 @@ void SaverRun::Timer1Timer() {
     if (!Running()) {
         return;
     }
+    if (frames_) {
+        frames_->Record(FrameTimes::Kind::kTick);
+    }
     DriftDisplay(engine_);
     StepSpin(engine_, records_.settings, *this);
     ShowDisplay();
 }
 
+void SaverRun::RedrawDisplay() {
+    display_.Redraw(view_.Presenter());
+}
+
 void SaverRun::ShowDisplay() {
-    view_.ShowDisplay(scene_ ? &*scene_ : nullptr, engine_.DisplayOrigin);
+    display_.Show(engine_.DisplayOrigin, view_.Presenter());
+    if (!firstShown_) {
+        firstShown_ = true;
+        if (frames_) {
+            frames_->Record(FrameTimes::Kind::kFirst);
+        }
+    }
+}
+
+void SaverRun::WriteFrameLog() {
+    if (!frames_) {
+        return;
+    }
+    const std::string text = frames_->Text();
+    frames_.reset();
+    const platform::FileReplacement written = platform::ReplaceWholeFile(setup_.frameLog, text);
+    if (written.outcome != platform::FileReplacement::Outcome::kReplaced) {
+        ReportError(platform::PathText(setup_.frameLog) + " に書き込めません: " + written.reason);
+    }
 }
 
 void SaverRun::ComposeReels(const EngineState& state) {
@@ -171,15 +208,15 @@ void SaverRun::ComposeReels(const EngineState& state) {
     scene.kakuhenMode = state.KakuhenMode;
     scene.displayPhase = state.DisplayPhase;
     scene.color = records_.settings.color;
-    scene_ = scene;
+    display_.SetScene(&scene);
 }
 
 void SaverRun::FillUnderDisplay(ScreenPoint origin) {
-    view_.FillBlack(origin);
+    display_.FillBlack(origin, view_.Presenter());
 }
 
 void SaverRun::BlankDisplayBuffer() {
-    scene_.reset();
+    display_.SetScene(nullptr);
 }
 
 void SaverRun::StartReachSound() {
@@ -245,6 +282,7 @@ bool SaverRun::SaveAtProcessExit() {
     for (const std::string& error : EndAndSave()) {
         ReportError(error);
     }
+    WriteFrameLog();
     return true;
 }
 
@@ -258,13 +296,14 @@ void SaverRun::FormCloseQuery() {
         return;
     }
     const std::vector<std::string> errors = EndAndSave();
-    view_.ReleaseDisplay();
+    display_.Release();
     while (view_.ShowCursor(true) < 0) {
     }
     // The pointer is back, so the viewer can answer the error box; the window closes afterwards.
     for (const std::string& error : errors) {
         ReportError(error);
     }
+    WriteFrameLog();
 }
 
 void SaverRun::FormMouseMove(int x, int y) {

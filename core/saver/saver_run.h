@@ -7,17 +7,22 @@
 // clock: the time and the seed are handed in.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/display/info_panel_digits.h"
 #include "core/display/reel_compositor.h"
+#include "core/display/reel_display.h"
 #include "core/engine/engine_callouts.h"
 #include "core/engine/engine_state.h"
 #include "core/records/calendar.h"
+#include "core/saver/frame_times.h"
 #include "core/saver/saver_run_files.h"
 #include "core/saver/saver_run_view.h"
 
@@ -52,7 +57,14 @@ struct SaverRunSetup {
     // after its day check and before it reads the day's list: from then on its close saves the
     // day's files. Nothing when empty.
     std::function<void()> dayRead;
+    // The file that receives the times of the pictures at the close (KUGIDAMA_FRAME_LOG, see
+    // FrameTimes); nothing is noted when empty.
+    std::filesystem::path frameLog;
 };
+
+// The generator's seed of a run: KUGIDAMA_SEED's value when it is a seed (`fixedText`, see
+// SeedFromDecimalText), else the clock's milliseconds since midnight UTC.
+std::uint32_t StartSeed(std::string_view fixedText, std::chrono::system_clock::time_point now);
 
 class SaverRun : private EngineCallouts {
   public:
@@ -71,6 +83,9 @@ class SaverRun : private EngineCallouts {
     void Timer0Timer();
     // The 20 ms tick: the display's drift, one step of the spin, the display shown.
     void Timer1Timer();
+    // The window lost what it showed of the display (an expose, a presenter that takes over): the
+    // display goes back whole where it stands.
+    void RedrawDisplay();
 
     // The exit handlers, each gated by its setting: with the checklist setting on they open the
     // list panel, otherwise they close the window; while the panel is open they do nothing.
@@ -110,6 +125,8 @@ class SaverRun : private EngineCallouts {
     // Whether errors go to the log now (see EndRun).
     bool Ending() const { return ending_; }
     bool ListPanelShown() const { return panelShown_; }
+    // The display, for a window's paint: its picture and where it stands.
+    const ReelDisplay& Display() const { return display_; }
     int ScreenWidth() const { return setup_.screen.width; }
     int ScreenHeight() const { return setup_.screen.height; }
 
@@ -132,6 +149,8 @@ class SaverRun : private EngineCallouts {
     void OpenPanel();
     void ShowDisplay();
     void ReportError(const std::string& text);
+    // Writes the times of the pictures into the frame log's file, once, at the end of the run.
+    void WriteFrameLog();
     LocalDateTime Now() const;
     const ShortDateForm& DateForm() const;
 
@@ -141,8 +160,8 @@ class SaverRun : private EngineCallouts {
     SaverRunSetup setup_;
 
     EngineState engine_;
-    // What the display shows: a scene of the reels, or black (none).
-    std::optional<ReelScene> scene_;
+    // The display: the reels' scene, its picture, where the window shows it.
+    ReelDisplay display_;
     InfoPanelDigits digits_;
     bool infoShown_ = false;
 
@@ -165,6 +184,9 @@ class SaverRun : private EngineCallouts {
     bool settingsUnread_ = false;
     bool historyUnread_ = false;
     SaverRunStart start_;
+    // The times of the pictures, while the frame log is asked for.
+    std::optional<FrameTimes> frames_;
+    bool firstShown_ = false;
 };
 
 // The time of day as the list panel's start time shows it: H:mm:ss.

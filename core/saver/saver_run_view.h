@@ -10,6 +10,7 @@
 
 #include "core/display/info_panel_digits.h"
 #include "core/display/reel_compositor.h"
+#include "core/display/reel_display.h"
 #include "core/engine/display_drift.h"
 #include "core/records/reel_themes.h"
 #include "core/records/settings_record.h"
@@ -47,18 +48,15 @@ class SaverRunView {
     // Runs `tick` from now on and stops the other one; kNone stops both.
     virtual void RunTick(SaverTick tick) = 0;
 
-    // Start-up: makes the display's pictures, black. With a theme (the row of the settings'
-    // digital), the reel strip takes that theme's symbols and the list panel its emblem; without
-    // one nothing is copied.
-    virtual void SetUpDisplay(const ReelTheme* theme) = 0;
-    // The display shows `scene` (black when null) with its top-left corner at `origin` of the
-    // layout. Called once a tick, after the tick's step.
-    virtual void ShowDisplay(const ReelScene* scene, ScreenPoint origin) = 0;
-    // Fills the display-sized area at `origin` black (a reach's jump to the home place leaves
-    // nothing behind).
-    virtual void FillBlack(ScreenPoint origin) = 0;
-    // The close: the display's pictures are released; nothing is shown on them again.
-    virtual void ReleaseDisplay() = 0;
+    // Start-up: the display's pictures were made anew, black. With a theme (the row of the
+    // settings' digital), `strip` takes that theme's symbols and the list panel its emblem; without
+    // one nothing is copied. The strip is the run's display's (ReelDisplay) and stays as it is
+    // until the close; a presenter that keeps the strip itself takes a copy once it is filled.
+    virtual void SetUpDisplay(const ReelTheme* theme, ReelStrip& strip) = 0;
+    // What draws the display on the window now (see ReelDisplay): the run's display hands it each
+    // tick's update, after the tick's step, and the black fills. Asked for at every update, so
+    // the window may change it (a scaled picture, a presenter that cannot go on).
+    virtual DisplayPresenter& Presenter() = 0;
 
     // The size the list panel is centred in: the window's as it is now when the picture is
     // scaled into a small window (the panel is never scaled), else the layout's.

@@ -30,16 +30,6 @@ namespace {
 constexpr wchar_t kClassName[] = L"KugidamaSaver";
 constexpr wchar_t kCaption[] = L"SSaver";
 
-// KUGIDAMA_SEED replays a run; else the clock seeds it.
-std::uint32_t StartSeed() {
-    // Anything but ASCII digits becomes bytes no number has.
-    if (const auto fixed =
-            SeedFromDecimalText(Utf8FromWide(platform::EnvironmentVariable(L"KUGIDAMA_SEED")))) {
-        return *fixed;
-    }
-    return MillisecondsSinceMidnightUtc(std::chrono::system_clock::now());
-}
-
 int ReelStripResource(int theme) {
     return IDR_REEL_STRIP_THEME1 + (theme - 1);
 }
@@ -84,6 +74,8 @@ SaverWindow::SaverWindow(HINSTANCE instance, ProcessRecords& records, std::int32
         // on an area of its shape that is scaled into it.
         layout_ = LayoutSizeFor(client_);
         scaled_ = layout_ != client_;
+        gdi_.emplace(window_);
+        scaledPresenter_.emplace(window_);
         infoPanel_ = std::make_unique<InfoPanelView>(instance, scaled_ ? nullptr : window_,
                                                      EmbeddedDigitStrips(instance));
         listPanel_ = std::make_unique<HitListPanel>(
@@ -98,14 +90,12 @@ SaverWindow::SaverWindow(HINSTANCE instance, ProcessRecords& records, std::int32
                            [this] { run_->FormClick(); }, [this] { run_->FormDblClick(); },
                            [this] { run_->FormKeyDown(); }});
         }
-        if (auto path = platform::EnvironmentVariable(L"KUGIDAMA_FRAME_LOG"); !path.empty()) {
-            frameLogPath_ = std::move(path);
-            frameTimes_.emplace();
-        }
-
         SaverRunSetup setup;
         setup.screen = {layout_.width, layout_.height};
-        setup.seed = StartSeed();
+        // Anything but ASCII digits becomes bytes no number has.
+        setup.seed = StartSeed(Utf8FromWide(platform::EnvironmentVariable(L"KUGIDAMA_SEED")),
+                               std::chrono::system_clock::now());
+        setup.frameLog = platform::EnvironmentVariable(L"KUGIDAMA_FRAME_LOG");
         setup.now = [] { return LocalNow(); };
         setup.dateForm = &dateForm_;
         run_.emplace(records_, static_cast<SaverRunView&>(*this), files_, std::move(setup));
@@ -173,9 +163,6 @@ void SaverWindow::Tick(SaverTick tick) {
     if (tick == SaverTick::kStartUp) {
         run_->Timer0Timer();
     } else if (tick == SaverTick::kGame) {
-        if (frameTimes_ && run_->Running()) {
-            frameTimes_->Record(FrameTimes::Kind::kTick);
-        }
         run_->Timer1Timer();
     }
 }
@@ -270,7 +257,6 @@ void SaverWindow::CloseQuery() {
     }
     if (!run_->Closed()) {
         run_->FormCloseQuery();
-        WriteFrameLog();
     }
     if (window_ != nullptr) {
         DestroyWindow(window_);
@@ -279,20 +265,8 @@ void SaverWindow::CloseQuery() {
 
 void SaverWindow::SaveWithoutClose() {
     if (run_->SaveAtProcessExit()) {
-        WriteFrameLog();
         while (::ShowCursor(TRUE) < 0) {
         }
-    }
-}
-
-void SaverWindow::WriteFrameLog() {
-    if (!frameTimes_) {
-        return;
-    }
-    const platform::FileReplacement written =
-        platform::ReplaceWholeFile(frameLogPath_, frameTimes_->Text());
-    if (written.outcome != platform::FileReplacement::Outcome::kReplaced) {
-        ReportError(platform::PathText(frameLogPath_) + " に書き込めません: " + written.reason);
     }
 }
 
@@ -302,17 +276,17 @@ void SaverWindow::RunTick(SaverTick tick) {
     timer_.Run(tick);
 }
 
-void SaverWindow::SetUpDisplay(const ReelTheme* theme) {
-    std::optional<PixelBuffer> strip;
+void SaverWindow::SetUpDisplay(const ReelTheme* theme, ReelStrip& strip) {
     if (theme != nullptr) {
         try {
-            strip = EmbeddedPixels(instance_, ReelStripResource(theme->number));
+            const PixelBuffer pixels = EmbeddedPixels(instance_, ReelStripResource(theme->number));
+            strip.CopyFrom(pixels.data(), pixels.width(), pixels.height(),
+                           static_cast<std::size_t>(pixels.width()));
         } catch (const ProgramError& error) {
             // The reels stay black; the saver runs all the same.
             ReportError(error.what());
         }
     }
-    display_.SetUp(strip ? &*strip : nullptr);
     if (theme != nullptr) {
         try {
             listPanel_->SetEmblem(theme);
@@ -325,35 +299,11 @@ void SaverWindow::SetUpDisplay(const ReelTheme* theme) {
     }
 }
 
-void SaverWindow::ShowDisplay(const ReelScene* scene, ScreenPoint origin) {
-    display_.SetScene(scene);
+DisplayPresenter& SaverWindow::Presenter() {
     if (scaled_) {
-        display_.Present(nullptr, origin);
-        InvalidateScaled();
-    } else if (const HDC dc = GetDC(window_); dc != nullptr) {
-        display_.Present(dc, origin);
-        ReleaseDC(window_, dc);
+        return *scaledPresenter_;
     }
-    if (!firstShown_) {
-        firstShown_ = true;
-        if (frameTimes_) {
-            frameTimes_->Record(FrameTimes::Kind::kFirst);
-        }
-    }
-}
-
-void SaverWindow::FillBlack(ScreenPoint origin) {
-    if (scaled_) {
-        display_.FillBlack(nullptr, origin);
-        InvalidateScaled();
-    } else if (const HDC dc = GetDC(window_); dc != nullptr) {
-        display_.FillBlack(dc, origin);
-        ReleaseDC(window_, dc);
-    }
-}
-
-void SaverWindow::ReleaseDisplay() {
-    display_.Release();
+    return *gdi_;
 }
 
 ScreenSize SaverWindow::ListPanelArea() const {
@@ -425,13 +375,15 @@ void SaverWindow::Paint() {
         PaintScaled(dc);
     } else {
         // Black but where the display stands, which goes on top from what is kept.
+        const ReelDisplay& display = run_->Display();
         const int saved = SaveDC(dc);
-        if (const auto shown = display_.ShownArea()) {
-            ExcludeClipRect(dc, shown->left, shown->top, shown->right, shown->bottom);
+        if (const auto shown = display.ShownArea(); shown && display.Ready()) {
+            ExcludeClipRect(dc, shown->left, shown->top, shown->left + shown->width,
+                            shown->top + shown->height);
         }
         FillRect(dc, &paint.rcPaint, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         RestoreDC(dc, saved);
-        display_.Paint(dc);
+        GdiDisplayPresenter::Paint(dc, display);
     }
     EndPaint(window_, &paint);
 }
@@ -443,12 +395,7 @@ void SaverWindow::InvalidateScaled() {
 }
 
 void SaverWindow::PaintScaled(HDC dc) {
-    if (scaledFrame_.width() != layout_.width || scaledFrame_.height() != layout_.height) {
-        scaledFrame_.Resize(layout_.width, layout_.height);
-    } else {
-        scaledFrame_.Fill(kBlackPixel);
-    }
-    display_.CopyInto(scaledFrame_);
+    ComposeLayoutPicture(run_->Display(), layout_, scaledFrame_);
     if (infoPanel_->Shown()) {
         CopyPicture(infoPanel_->Picture(), scaledFrame_, infoPanel_->Left(), 0);
     }

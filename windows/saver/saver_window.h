@@ -6,8 +6,8 @@
 //
 // The rules are the saver run's (core/saver/saver_run.h): the window hands it its timers' ticks and
 // the viewer's input, and does what the run tells it through SaverRunView: draws the display
-// (DisplaySurface) and the information panel (InfoPanelView), fills the list panel (HitListPanel),
-// shows the pointer, plays the sounds (SoundEffects), shows the errors and closes.
+// (GdiDisplayPresenter) and the information panel (InfoPanelView), fills the list panel
+// (HitListPanel), shows the pointer, plays the sounds (SoundEffects), shows the errors and closes.
 //
 // Life cycle: the constructor makes the window and runs the run's FormCreate; Show puts it on the
 // screen; RunMessageLoop runs the one-shot start-up tick (Timer0Timer), then the 20 ms game tick
@@ -25,13 +25,12 @@
 
 #include "core/display/layout_fit.h"
 #include "core/display/pixel_buffer.h"
-#include "core/saver/frame_times.h"
 #include "core/saver/saver_run.h"
 #include "core/saver/saver_run_data_files.h"
 #include "core/saver/saver_run_view.h"
 #include "windows/platform/local_date_form.h"
-#include "windows/saver/display_surface.h"
 #include "windows/saver/game_tick_timer.h"
+#include "windows/saver/gdi_display_presenter.h"
 #include "windows/saver/sound_effects.h"
 
 namespace kugidama {
@@ -65,10 +64,8 @@ class SaverWindow : private SaverRunView {
 
     // What the run tells the window.
     void RunTick(SaverTick tick) override;
-    void SetUpDisplay(const ReelTheme* theme) override;
-    void ShowDisplay(const ReelScene* scene, ScreenPoint origin) override;
-    void FillBlack(ScreenPoint origin) override;
-    void ReleaseDisplay() override;
+    void SetUpDisplay(const ReelTheme* theme, ReelStrip& strip) override;
+    DisplayPresenter& Presenter() override;
     ScreenSize ListPanelArea() const override;
     void SetUpListPanel(const ListPanelSetUp& setUp) override;
     void AddListLine(const std::string& line) override;
@@ -80,14 +77,13 @@ class SaverWindow : private SaverRunView {
     void ShowError(const std::string& text, SaverErrorTo to) override;
     void Close() override;
 
-    // The tick that came: Timer0Timer or, noted in the frame log, Timer1Timer.
+    // The tick that came: Timer0Timer or Timer1Timer.
     void Tick(SaverTick tick);
     // WM_CLOSE: the run's close, the frame log, then the window goes.
     void CloseQuery();
     // The window is going without a close (its parent went, the session ends): the day's files are
     // saved as the close saves them, with the errors in the log.
     void SaveWithoutClose();
-    void WriteFrameLog();
     void Paint();
     // A window smaller than the display: the layout's picture is scaled into it, whole.
     bool Scaled() const { return scaled_; }
@@ -109,16 +105,14 @@ class SaverWindow : private SaverRunView {
     UserShortDateForm dateForm_;
     SaverRunDataFiles files_{dateForm_};
     GameTickTimer timer_;
-    DisplaySurface display_;
+    // Where the run's display is drawn: straight on the window, or, scaled, by a paint.
+    std::optional<GdiDisplayPresenter> gdi_;
+    std::optional<ScaledDisplayPresenter> scaledPresenter_;
     std::unique_ptr<InfoPanelView> infoPanel_;
     // The big-hit list panel, shown instead of ending the run when the checklist setting is on.
     std::unique_ptr<HitListPanel> listPanel_;
     SoundEffects sounds_;
     std::unique_ptr<MonitorCovers> covers_;
-    // The times of the pictures, when KUGIDAMA_FRAME_LOG names a file.
-    std::filesystem::path frameLogPath_;
-    std::optional<FrameTimes> frameTimes_;
-    bool firstShown_ = false;
     // The scaled window's picture of the layout, made anew for each paint.
     PixelBuffer scaledFrame_;
     bool leftPressed_ = false;

@@ -5,15 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/engine/random_generator.h"
 #include "core/records/process_records.h"
 #include "core/records/program_error.h"
 #include "core/storage/hit_line.h"
+#include "tests/temporary_folder.h"
 
 namespace kugidama {
 namespace {
@@ -22,7 +25,7 @@ namespace {
 constexpr LocalDateTime kNow{{2024, 3, 9}, {9, 5, 7}};
 
 // A view that keeps what it was told and logs the calls that tell the order of things.
-class RecordingView : public SaverRunView {
+class RecordingView : public SaverRunView, private DisplayPresenter {
   public:
     void RunTick(SaverTick tick) override {
         this->tick = tick;
@@ -30,20 +33,20 @@ class RecordingView : public SaverRunView {
                         : tick == SaverTick::kGame  ? "tick game"
                                                     : "tick none");
     }
-    void SetUpDisplay(const ReelTheme* theme) override {
+    void SetUpDisplay(const ReelTheme* theme, ReelStrip&) override {
         this->theme = theme;
         calls.push_back("set up display");
     }
-    void ShowDisplay(const ReelScene* scene, ScreenPoint origin) override {
-        shown = scene ? std::optional<ReelScene>(*scene) : std::nullopt;
-        shownAt = origin;
+    DisplayPresenter& Presenter() override { return *this; }
+    void Present(const ReelDisplay& display, const DisplayUpdate& update) override {
+        shown = display.Scene() ? std::optional<ReelScene>(*display.Scene()) : std::nullopt;
+        shownAt = update.origin;
         ++displayShows;
         if (displayShows == 1) {
             calls.push_back("first display");
         }
     }
-    void FillBlack(ScreenPoint origin) override { fills.push_back(origin); }
-    void ReleaseDisplay() override { calls.push_back("release display"); }
+    void FillBlack(const PictureRect& area) override { fills.push_back({area.left, area.top}); }
     ScreenSize ListPanelArea() const override { return area; }
     void SetUpListPanel(const ListPanelSetUp& setUp) override {
         panel = setUp;
@@ -651,17 +654,18 @@ TEST_F(SaverRunTest, FullListTakesNoMoreLinesButTheHitStillCounts) {
     EXPECT_EQ(view_.listLines.size(), static_cast<std::size_t>(HitHistory::kCapacity));
 }
 
-// Every tick shows the display once, where the engine put it; the big hit's flash shows black, and
+// Every tick brings the display where the engine put it; the big hit's flash shows black, and
 // a reach's jump home first fills the old place black.
 TEST_F(SaverRunTest, EveryTickShowsTheDisplayWhereTheEngineHasIt) {
     files_.stored.speck = 7;
     SaverRun& run = Start();
     bool sawBlack = false;
     for (int tick = 0; tick < 3000 && !sawBlack; ++tick) {
-        const int before = view_.displayShows;
         run.Timer1Timer();
-        EXPECT_EQ(view_.displayShows, before + 1);
-        EXPECT_EQ(view_.shownAt, run.Engine().DisplayOrigin);
+        const ScreenPoint at = run.Engine().DisplayOrigin;
+        EXPECT_EQ(run.Display().ShownArea(),
+                  (PictureRect{at.left, at.top, kDisplayWidth, kDisplayHeight}));
+        EXPECT_EQ(view_.shownAt, at);
         sawBlack = !view_.shown.has_value();
     }
     EXPECT_TRUE(sawBlack);
@@ -768,8 +772,8 @@ TEST_F(SaverRunTest, ClosesOnceAndShowsThePointerBeforeItsErrors) {
     view_.cursorCount = -3;
     view_.calls.clear();
     run.FormCloseQuery();
-    EXPECT_EQ(view_.calls,
-              (std::vector<std::string>{"tick none", "save", "release display", "error"}));
+    EXPECT_EQ(view_.calls, (std::vector<std::string>{"tick none", "save", "error"}));
+    EXPECT_FALSE(run.Display().Ready());
     EXPECT_EQ(view_.cursorCount, 0);
     EXPECT_EQ(view_.errorsTo, (std::vector<SaverErrorTo>{SaverErrorTo::kViewer}));
 
@@ -814,6 +818,73 @@ TEST_F(SaverRunTest, ASoundThatCannotBeOpenedIsReportedAndTheRunGoesOn) {
     EXPECT_EQ(view_.errors, (std::vector<std::string>{view_.soundError}));
     EXPECT_TRUE(run.Initialised());
     EXPECT_EQ(view_.tick, SaverTick::kGame);
+}
+
+// The frame log: the first picture and every tick after it, written at the close, or when the
+// process ends without one; a file that cannot be written is reported and costs the day nothing.
+TEST_F(SaverRunTest, FrameLogHoldsTheFirstPictureAndEveryTick) {
+    const testing::TemporaryFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    const auto linesOf = [](const std::string& text) {
+        std::vector<std::string> kinds;
+        std::size_t start = 0;
+        for (std::size_t end; (end = text.find('\n', start)) != std::string::npos;
+             start = end + 1) {
+            kinds.push_back(text.substr(start, text.find(' ', start) - start));
+        }
+        return kinds;
+    };
+    for (const bool atProcessExit : {false, true}) {
+        SCOPED_TRACE(atProcessExit ? "at the process's end" : "at the close");
+        SaverRunSetup setup;
+        setup.frameLog = folder / "frames.log";
+        SaverRun& run = Create(std::move(setup));
+        run.Timer1Timer();  // before the start-up: no picture
+        run.Timer0Timer();
+        for (int tick = 0; tick < 3; ++tick) {
+            run.Timer1Timer();
+        }
+        if (atProcessExit) {
+            run.SaveAtProcessExit();
+        } else {
+            run.FormCloseQuery();
+        }
+        EXPECT_TRUE(view_.errors.empty());
+        EXPECT_EQ(linesOf(testing::ReadBytes(folder / "frames.log")),
+                  (std::vector<std::string>{"first", "tick", "tick", "tick"}));
+    }
+
+    std::filesystem::create_directory(folder / "a folder");
+    SaverRunSetup setup;
+    setup.frameLog = folder / "a folder";
+    SaverRun& run = Start(std::move(setup));
+    run.FormCloseQuery();
+    ASSERT_EQ(view_.errors.size(), 1u);
+    EXPECT_NE(view_.errors[0].find("a folder"), std::string::npos) << view_.errors[0];
+    EXPECT_EQ(files_.saves.size(), 3u);
+}
+
+// KUGIDAMA_SEED replays a run when it is an unsigned 32-bit decimal number, and nothing else
+// does: anything else leaves the clock's seed.
+TEST(StartSeed, TakesUnsigned32BitDecimalsOnlyElseTheClock) {
+    const auto clock =
+        std::chrono::system_clock::time_point(std::chrono::milliseconds(86'400'000 * 3 + 1234));
+    const std::uint32_t clockSeed = MillisecondsSinceMidnightUtc(clock);
+    ASSERT_EQ(clockSeed, 1234u);
+    const std::pair<const char*, std::uint32_t> cases[] = {
+        {"0", 0u},
+        {"12345", 12345u},
+        {"4294967295", 4294967295u},
+        {"4294967296", clockSeed},
+        {"-1", clockSeed},
+        {"12a", clockSeed},
+        {"", clockSeed},
+        {" 5", clockSeed},
+        {"99999999999", clockSeed},
+    };
+    for (const auto& [text, seed] : cases) {
+        EXPECT_EQ(StartSeed(text, clock), seed) << text;
+    }
 }
 
 }  // namespace

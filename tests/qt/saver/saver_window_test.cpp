@@ -993,15 +993,6 @@ TEST_F(SaverRun, FrameLogHoldsTheFirstPictureAndEveryTick) {
         EXPECT_TRUE(number && microseconds >= previous) << lines[i].toStdString();
         previous = microseconds;
     }
-
-    window_.reset();
-    errors_.clear();
-    ASSERT_TRUE(QFile::remove(HistoryPath()));
-    frameLogPath_ = dir_.filePath("no such folder/frames.log");
-    Start().close();
-    ASSERT_EQ(errors_.size(), 1);
-    EXPECT_TRUE(errors_[0].contains("frames.log")) << errors_[0].toStdString();
-    EXPECT_TRUE(QFile::exists(HistoryPath()));
 }
 
 TEST_F(SaverRun, SoundThatCannotBeOpenedIsReportedAndTheRunGoesOn) {
@@ -1021,17 +1012,6 @@ TEST_F(SaverRun, SoundThatCannotBeOpenedIsReportedAndTheRunGoesOn) {
     EXPECT_FALSE(saver.Sounds().ReachSoundReady());
     EXPECT_FALSE(saver.Sounds().FeverSoundReady());
     EXPECT_TRUE(saver.Initialised());
-}
-
-TEST(SeedFromText, TakesUnsigned32BitDecimalsOnly) {
-    const std::pair<const char*, std::optional<std::uint32_t>> cases[] = {
-        {"0", 0u},          {"12345", 12345u}, {"4294967295", 4294967295u},
-        {"4294967296", {}}, {"-1", {}},        {"12a", {}},
-        {"", {}},           {" 5", {}},        {"99999999999", {}},
-    };
-    for (const auto& [text, seed] : cases) {
-        EXPECT_EQ(SeedFromText(QString::fromLatin1(text)), seed) << text;
-    }
 }
 
 }  // namespace
