@@ -90,7 +90,9 @@ void SaverRun::FormCreate() {
         ReportError(settingsError);
     }
     try {
-        view_.SetUpSounds(records_.settings);
+        sounds_.SetUp(records_.settings, files_.SoundFile(SaverSound::kReach),
+                      files_.SoundFile(SaverSound::kFever),
+                      [this] { return view_.MakeSoundPlayer(); });
     } catch (const ProgramError& error) {
         // The saver runs on without that sound.
         ReportError(error.what());
@@ -220,11 +222,11 @@ void SaverRun::BlankDisplayBuffer() {
 }
 
 void SaverRun::StartReachSound() {
-    view_.PlaySound(SaverSound::kReach);
+    sounds_.Play(SaverSound::kReach);
 }
 
 void SaverRun::StartFeverSound() {
-    view_.PlaySound(SaverSound::kFever);
+    sounds_.Play(SaverSound::kFever);
 }
 
 void SaverRun::AppendHitLine(const EngineState& state) {

@@ -25,6 +25,7 @@
 #include "core/saver/frame_times.h"
 #include "core/saver/saver_run_files.h"
 #include "core/saver/saver_run_view.h"
+#include "core/saver/saver_sounds.h"
 
 namespace kugidama {
 
@@ -127,6 +128,7 @@ class SaverRun : private EngineCallouts {
     bool ListPanelShown() const { return panelShown_; }
     // The display, for a window's paint: its picture and where it stands.
     const ReelDisplay& Display() const { return display_; }
+    const SaverSounds& Sounds() const { return sounds_; }
     int ScreenWidth() const { return setup_.screen.width; }
     int ScreenHeight() const { return setup_.screen.height; }
 
@@ -162,6 +164,7 @@ class SaverRun : private EngineCallouts {
     EngineState engine_;
     // The display: the reels' scene, its picture, where the window shows it.
     ReelDisplay display_;
+    SaverSounds sounds_;
     InfoPanelDigits digits_;
     bool infoShown_ = false;
 

@@ -6,6 +6,7 @@
 // return before the handler goes on. None of them reads a rule: the run has decided already.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "core/display/info_panel_digits.h"
@@ -14,14 +15,13 @@
 #include "core/engine/display_drift.h"
 #include "core/records/reel_themes.h"
 #include "core/records/settings_record.h"
+#include "core/saver/saver_sounds.h"
 
 namespace kugidama {
 
 // The run's two timers, each of 20 ms: the one-shot start-up tick (Timer0, which calls
 // Timer0Timer) and the game tick (Timer1, which calls Timer1Timer). Never both at once.
 enum class SaverTick { kNone, kStartUp, kGame };
-
-enum class SaverSound { kReach, kFever };
 
 // Where an error goes: to the viewer's error box, or, once the run is ending on a request nobody
 // may be left to answer (a signal, the end of the process), to the error log (stderr).
@@ -76,12 +76,8 @@ class SaverRunView {
     // (true) or lowered by one; returns the new count. The pointer shows while it is 0 or more.
     virtual int ShowCursor(bool show) = 0;
 
-    // Opens the players of the sounds the settings ask for whose files are there. Throws
-    // ProgramError with the text for the viewer when one cannot be opened; that sound stays
-    // silent.
-    virtual void SetUpSounds(const Settings& settings) = 0;
-    // Starts a sound that was set up (the other one stops); nothing for one that was not.
-    virtual void PlaySound(SaverSound sound) = 0;
+    // A new player for one of the run's sounds (see SaverSounds, which opens and plays it).
+    virtual std::unique_ptr<SoundPlayer> MakeSoundPlayer() = 0;
 
     virtual void ShowError(const std::string& text, SaverErrorTo to) = 0;
 

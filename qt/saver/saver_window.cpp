@@ -74,7 +74,7 @@ TSSaver::TSSaver(ProcessRecords& records, SaverOptions options)
     : QWidget(nullptr),
       records_(records),
       options_(std::move(options)),
-      sounds_(options_.makePlayer ? options_.makePlayer : [] { return MakeWavePlayer(); }) {
+      makePlayer_(options_.makePlayer ? options_.makePlayer : [] { return MakeWavePlayer(); }) {
     setWindowTitle(QStringLiteral("SSaver"));
     // The window paints every pixel itself from its own picture, so Qt never has to clear it.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -292,17 +292,8 @@ void TSSaver::ShowInfoPanel(const InfoPanelDigits& digits, bool shown) {
     }
 }
 
-void TSSaver::SetUpSounds(const Settings& settings) {
-    sounds_.SetUpSounds(settings, platform::QStringFromPath(ReachSoundPath()),
-                        platform::QStringFromPath(FeverSoundPath()));
-}
-
-void TSSaver::PlaySound(SaverSound sound) {
-    if (sound == SaverSound::kReach) {
-        sounds_.StartReachSound();
-    } else {
-        sounds_.StartFeverSound();
-    }
+std::unique_ptr<SoundPlayer> TSSaver::MakeSoundPlayer() {
+    return makePlayer_();
 }
 
 void TSSaver::showEvent(QShowEvent* event) {

@@ -30,7 +30,6 @@
 #include "core/saver/saver_run.h"
 #include "core/saver/saver_run_data_files.h"
 #include "core/saver/saver_run_view.h"
-#include "qt/saver/sound_effects.h"
 #include "qt/shell/locale_date_form.h"
 
 namespace kugidama {
@@ -50,7 +49,7 @@ struct SaverOptions {
     // Shows an error to the viewer; the platform's error box when empty.
     std::function<void(const QString&)> reportError;
     // Makes the sound players; real audio output when empty.
-    SoundEffects::PlayerFactory makePlayer;
+    SoundPlayerMaker makePlayer;
     // The local date and time; the system clock when empty.
     std::function<QDateTime()> now;
     // The size of the window the saver fills; the primary screen's (full screen) or the parent
@@ -117,7 +116,7 @@ class TSSaver : public QWidget, private SaverRunView {
     int ScreenHeight() const { return screenHeight_; }
     bool Initialised() const { return run_->Initialised(); }
     bool Closed() const { return run_->Closed(); }
-    const SoundEffects& Sounds() const { return sounds_; }
+    const SaverSounds& Sounds() const { return run_->Sounds(); }
     // Where the picture of the layout stands in the window (scaled when the window is smaller
     // than the display).
     QRect FittedRect() const;
@@ -153,8 +152,7 @@ class TSSaver : public QWidget, private SaverRunView {
     void ShowListPanel(bool shown) override;
     void ShowInfoPanel(const InfoPanelDigits& digits, bool shown) override;
     int ShowCursor(bool show) override;
-    void SetUpSounds(const Settings& settings) override;
-    void PlaySound(SaverSound sound) override;
+    std::unique_ptr<SoundPlayer> MakeSoundPlayer() override;
     void ShowError(const std::string& text, SaverErrorTo to) override;
     void Close() override;
 
@@ -197,7 +195,7 @@ class TSSaver : public QWidget, private SaverRunView {
     SaverRunDataFiles files_{dateForm_};
     // Made once the window is complete, at the end of the constructor.
     std::optional<SaverRun> run_;
-    SoundEffects sounds_;
+    SoundPlayerMaker makePlayer_;
     // Where the display is drawn through Qt: a repaint of the window pixels that show an update
     // (the whole picture while it is scaled). The paint draws the run's display where it stands,
     // and black everywhere else under the child controls: no picture of the whole window is kept.

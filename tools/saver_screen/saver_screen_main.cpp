@@ -229,8 +229,16 @@ class ScreenModel : public SaverRunView, private DisplayPresenter {
         infoShown_ = shown;
     }
     int ShowCursor(bool show) override { return cursor_ += show ? 1 : -1; }
-    void SetUpSounds(const Settings&) override {}
-    void PlaySound(SaverSound) override {}
+    // The screen needs no sound: a player that plays nothing.
+    std::unique_ptr<SoundPlayer> MakeSoundPlayer() override {
+        struct Silent final : SoundPlayer {
+            void Open(const std::filesystem::path&) override {}
+            void Stop() override {}
+            void Rewind() override {}
+            void Play() override {}
+        };
+        return std::make_unique<Silent>();
+    }
     void ShowError(const std::string& text, SaverErrorTo) override {
         std::fprintf(stderr, "kugidama-saver-screen: the run says: %s\n", text.c_str());
     }

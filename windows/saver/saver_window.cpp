@@ -358,12 +358,8 @@ void SaverWindow::ShowListPanel(bool shown) {
     listPanel_->Show(shown);
 }
 
-void SaverWindow::SetUpSounds(const Settings& settings) {
-    sounds_.SetUp(settings);
-}
-
-void SaverWindow::PlaySound(SaverSound sound) {
-    sounds_.Play(sound);
+std::unique_ptr<SoundPlayer> SaverWindow::MakeSoundPlayer() {
+    return std::make_unique<MciSoundPlayer>();
 }
 
 // -- Painting --

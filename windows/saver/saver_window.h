@@ -7,7 +7,8 @@
 // The rules are the saver run's (core/saver/saver_run.h): the window hands it its timers' ticks and
 // the viewer's input, and does what the run tells it through SaverRunView: draws the display
 // (GdiDisplayPresenter) and the information panel (InfoPanelView), fills the list panel
-// (HitListPanel), shows the pointer, plays the sounds (SoundEffects), shows the errors and closes.
+// (HitListPanel), shows the pointer, plays the sounds (MciSoundPlayer), shows the errors and
+// closes.
 //
 // Life cycle: the constructor makes the window and runs the run's FormCreate; Show puts it on the
 // screen; RunMessageLoop runs the one-shot start-up tick (Timer0Timer), then the 20 ms game tick
@@ -31,7 +32,7 @@
 #include "windows/platform/local_date_form.h"
 #include "windows/saver/game_tick_timer.h"
 #include "windows/saver/gdi_display_presenter.h"
-#include "windows/saver/sound_effects.h"
+#include "windows/saver/mci_sound_player.h"
 
 namespace kugidama {
 struct ProcessRecords;
@@ -72,8 +73,7 @@ class SaverWindow : private SaverRunView {
     void ShowListPanel(bool shown) override;
     void ShowInfoPanel(const InfoPanelDigits& digits, bool shown) override;
     int ShowCursor(bool show) override;
-    void SetUpSounds(const Settings& settings) override;
-    void PlaySound(SaverSound sound) override;
+    std::unique_ptr<SoundPlayer> MakeSoundPlayer() override;
     void ShowError(const std::string& text, SaverErrorTo to) override;
     void Close() override;
 
@@ -111,7 +111,6 @@ class SaverWindow : private SaverRunView {
     std::unique_ptr<InfoPanelView> infoPanel_;
     // The big-hit list panel, shown instead of ending the run when the checklist setting is on.
     std::unique_ptr<HitListPanel> listPanel_;
-    SoundEffects sounds_;
     std::unique_ptr<MonitorCovers> covers_;
     // The scaled window's picture of the layout, made anew for each paint.
     PixelBuffer scaledFrame_;

@@ -65,13 +65,28 @@ class RecordingView : public SaverRunView, private DisplayPresenter {
         cursorCount += show ? 1 : -1;
         return cursorCount;
     }
-    void SetUpSounds(const Settings&) override {
-        calls.push_back("set up sounds");
-        if (!soundError.empty()) {
-            throw ProgramError(soundError);
+    // Players that note what they play, by their file's name; one that opens `soundError`'s file
+    // fails with that text.
+    class RecordingPlayer : public SoundPlayer {
+      public:
+        explicit RecordingPlayer(RecordingView& view) : view_(view) {}
+        void Open(const std::filesystem::path& file) override {
+            name_ = file.filename().string();
+            if (view_.soundError.starts_with(name_)) {
+                throw ProgramError(view_.soundError);
+            }
         }
+        void Stop() override {}
+        void Rewind() override {}
+        void Play() override { view_.sounds.push_back(name_); }
+
+      private:
+        RecordingView& view_;
+        std::string name_;
+    };
+    std::unique_ptr<SoundPlayer> MakeSoundPlayer() override {
+        return std::make_unique<RecordingPlayer>(*this);
     }
-    void PlaySound(SaverSound sound) override { sounds.push_back(sound); }
     void ShowError(const std::string& text, SaverErrorTo to) override {
         errors.push_back(text);
         errorsTo.push_back(to);
@@ -101,7 +116,7 @@ class RecordingView : public SaverRunView, private DisplayPresenter {
     bool infoShown = false;
     int cursorCount = 0;
     std::string soundError;
-    std::vector<SaverSound> sounds;
+    std::vector<std::string> sounds;
     std::vector<std::string> errors;
     std::vector<SaverErrorTo> errorsTo;
     int closeRequests = 0;
@@ -145,6 +160,14 @@ class FakeFiles : public SaverRunFiles {
         return saveErrors;
     }
     std::string HistoryFileName() const override { return "/data/KUGIDAMA.DAT"; }
+    std::filesystem::path SoundFile(SaverSound sound) const override {
+        return folder / (sound == SaverSound::kReach ? "KUGIDAMA_REACH.WAV" : "KUGIDAMA_FEVER.WAV");
+    }
+    void PutSoundFiles() const {
+        for (const SaverSound sound : {SaverSound::kReach, SaverSound::kFever}) {
+            testing::WriteBytes(SoundFile(sound), "RIFF");
+        }
+    }
 
     struct Save {
         SaverRunStart start;
@@ -156,6 +179,8 @@ class FakeFiles : public SaverRunFiles {
     };
 
     std::vector<std::string>* calls = nullptr;
+    // Where the sound files are; none are there unless a test puts them.
+    testing::TemporaryFolder folder;
     Settings stored;
     std::vector<std::string> historyLines;
     std::string settingsError;
@@ -495,8 +520,8 @@ TEST_F(SaverRunTest, StartUpInItsOrder) {
     EXPECT_EQ(view_.cursorCount, -1);
     run_->Timer0Timer();
     const std::vector<std::string> expected = {
-        "history stamp",  "load settings", "tick start-up", "set up sounds",     "day read",
-        "set up display", "first display", "load history",  "set up list panel", "tick game",
+        "history stamp", "load settings", "tick start-up",     "day read",  "set up display",
+        "first display", "load history",  "set up list panel", "tick game",
     };
     EXPECT_EQ(view_.calls, expected);
     EXPECT_TRUE(dayReadBeforeHistory);
@@ -600,6 +625,8 @@ TEST_F(SaverRunTest, DayCheckTakesTheSessionsFormAndThePlainOne) {
 
 TEST_F(SaverRunTest, SameDayContinuesTheCountersTheModeAndTheList) {
     files_.stored.dispinf = files_.stored.keep = files_.stored.kakustatus = true;
+    files_.stored.sound = files_.stored.soundreach = files_.stored.soundfever = true;
+    files_.PutSoundFiles();
     files_.stored.speck = 7;  // a machine that hits on every spin
     files_.stored.fevercount = 2;
     files_.stored.hamaricount = 11;
@@ -618,7 +645,7 @@ TEST_F(SaverRunTest, SameDayContinuesTheCountersTheModeAndTheList) {
     const std::string& line = view_.listLines[2];
     EXPECT_NE(line.find(HitCountPiece(12) + HitModePiece(7, true)), std::string::npos);
     EXPECT_TRUE(line.ends_with(HitTimePiece({9, 5, 7})));
-    EXPECT_EQ(view_.sounds, (std::vector<SaverSound>{SaverSound::kReach, SaverSound::kFever}));
+    EXPECT_EQ(view_.sounds, (std::vector<std::string>{"KUGIDAMA_REACH.WAV", "KUGIDAMA_FEVER.WAV"}));
 
     run.FormCloseQuery();
     ASSERT_EQ(files_.saves.size(), 1u);
@@ -814,6 +841,8 @@ TEST_F(SaverRunTest, SaveAtProcessExitSavesOnceAndTouchesNoWindow) {
 
 TEST_F(SaverRunTest, ASoundThatCannotBeOpenedIsReportedAndTheRunGoesOn) {
     view_.soundError = "KUGIDAMA_REACH.WAV: no sound";
+    files_.stored.sound = files_.stored.soundreach = true;
+    files_.PutSoundFiles();
     SaverRun& run = Start();
     EXPECT_EQ(view_.errors, (std::vector<std::string>{view_.soundError}));
     EXPECT_TRUE(run.Initialised());

@@ -1009,8 +1009,8 @@ TEST_F(SaverRun, SoundThatCannotBeOpenedIsReportedAndTheRunGoesOn) {
     TSSaver& saver = Start();
     ASSERT_EQ(errors_.size(), 1);
     EXPECT_TRUE(errors_[0].contains("KUGIDAMA_REACH.WAV")) << errors_[0].toStdString();
-    EXPECT_FALSE(saver.Sounds().ReachSoundReady());
-    EXPECT_FALSE(saver.Sounds().FeverSoundReady());
+    EXPECT_FALSE(saver.Sounds().Ready(SaverSound::kReach));
+    EXPECT_FALSE(saver.Sounds().Ready(SaverSound::kFever));
     EXPECT_TRUE(saver.Initialised());
 }
 
