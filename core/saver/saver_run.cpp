@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/display/layout_fit.h"
 #include "core/engine/display_drift.h"
 #include "core/engine/machine_types.h"
 #include "core/engine/random_generator.h"
@@ -27,6 +28,11 @@ class PlainDateForm : public ShortDateForm {
     std::string Text(const CalendarDate& day) const override { return PlainShortDateText(day); }
 };
 
+ScreenSize LayoutOf(ScreenSize window) {
+    const PictureSize layout = LayoutSizeFor({window.width, window.height});
+    return {layout.width, layout.height};
+}
+
 }  // namespace
 
 std::string StartTimeText(const TimeOfDay& time) {
@@ -48,7 +54,9 @@ SaverRun::SaverRun(ProcessRecords& records, SaverRunView& view, SaverRunFiles& f
       view_(view),
       files_(files),
       setup_(std::move(setup)),
-      digits_(setup_.screen.width) {
+      layout_(LayoutOf(setup_.window)),
+      scaled_(layout_ != setup_.window),
+      digits_(layout_.width) {
     if (!setup_.frameLog.empty()) {
         frames_.emplace();
     }
@@ -81,7 +89,7 @@ void SaverRun::FormCreate() {
         historyUnread_ = true;
         settingsError = error.what();
     }
-    engine_ = MakeStartState(setup_.screen.width, setup_.screen.height, false);
+    engine_ = MakeStartState(layout_.width, layout_.height, false);
     SeedRandom(engine_, setup_.seed);
     view_.RunTick(SaverTick::kStartUp);
 
@@ -106,7 +114,7 @@ void SaverRun::Timer0Timer() {
     initialised_ = true;
     Settings& settings = records_.settings;
 
-    engine_.HomeOrigin = HomeOriginFor(setup_.screen.width, setup_.screen.height);
+    engine_.HomeOrigin = HomeOriginFor(layout_.width, layout_.height);
 
     // A new day, as the system writes dates: the counters and the mode start again.
     const CalendarDate today = Now().date;
@@ -116,7 +124,7 @@ void SaverRun::Timer0Timer() {
     }
     start_.settings = settings;
     start_.day = today;
-    if (setup_.dayRead && !setup_.preview) {
+    if (setup_.dayRead && !Preview()) {
         setup_.dayRead();
     }
 
@@ -145,7 +153,9 @@ void SaverRun::Timer0Timer() {
         }
     }
 
-    const ScreenSize area = view_.ListPanelArea();
+    // The list panel is a control to click, never scaled: it stands at the centre of the window
+    // as it is when the picture is scaled into a small window, else of the layout.
+    const ScreenSize area = scaled_ ? view_.WindowSize() : layout_;
     panelLeft_ = (area.width - kListPanelWidth) / 2;
     panelTop_ = (area.height - kListPanelHeight) / 2;
     // A number no machine has keeps the first type's caption.
@@ -263,11 +273,11 @@ std::vector<std::string> SaverRun::EndAndSave() {
     std::vector<std::string> errors;
     const Settings& settings = records_.settings;
     const HitHistory& history = records_.hitHistory;
-    if (initialised_ && !setup_.preview) {
+    if (initialised_ && !Preview()) {
         errors = files_.SaveAtClose(start_, settings, history, Now().date,
                                     settings.dispinf && !settingsUnread_, !historyUnread_);
     }
-    if (historyUnread_ && history.count > 0 && !setup_.preview) {
+    if (historyUnread_ && history.count > 0 && !Preview()) {
         // The file holds lines this run could not read; replacing it would lose them.
         errors.push_back(files_.HistoryFileName() +
                          " は読み込めなかったため書き換えません。この回の大当り " +
@@ -288,51 +298,92 @@ bool SaverRun::SaveAtProcessExit() {
     return true;
 }
 
+void SaverRun::WindowDestroyed() {
+    if (SaveAtProcessExit()) {
+        ShowPointerFully();
+    }
+}
+
 void SaverRun::EndRun() {
     ending_ = true;
-    view_.Close();
+    Close();
 }
 
 void SaverRun::FormCloseQuery() {
-    if (closed_) {
-        return;
-    }
-    const std::vector<std::string> errors = EndAndSave();
-    display_.Release();
+    Close();
+}
+
+void SaverRun::ShowPointerFully() {
     while (view_.ShowCursor(true) < 0) {
     }
+}
+
+void SaverRun::Close() {
+    if (closed_) {
+        return;  // once per run
+    }
+    view_.HideMonitorCovers();
+    const std::vector<std::string> errors = EndAndSave();
+    display_.Release();
+    ShowPointerFully();
     // The pointer is back, so the viewer can answer the error box; the window closes afterwards.
     for (const std::string& error : errors) {
         ReportError(error);
     }
     WriteFrameLog();
+    view_.CloseWindow();
 }
 
 void SaverRun::FormMouseMove(int x, int y) {
+    PointerMoved(0, x, y);
+}
+
+void SaverRun::OtherMonitorMouseMove(int monitor, int x, int y) {
+    PointerMoved(monitor, x, y);
+}
+
+void SaverRun::PointerMoved(int monitor, int x, int y) {
     if (closed_ || setup_.hostOwnsInput || !records_.settings.mousemove || panelShown_) {
         return;
     }
     if (firstMoveCount_ == 0) {
         // The first event only tells where the pointer rests.
         firstMoveCount_ = 1;
+        firstMoveMonitor_ = monitor;
         firstMoveX_ = x;
         firstMoveY_ = y;
         return;
     }
-    // The panel's rectangle counts even while it is hidden, its border included.
-    const bool outsidePanel = x < panelLeft_ || x > panelLeft_ + kListPanelWidth || y < panelTop_ ||
-                              y > panelTop_ + kListPanelHeight;
-    const bool realMove = outsidePanel && (x != firstMoveX_ || y != firstMoveY_);
+    // The panel's rectangle counts even while it is hidden, its border included; it stands in the
+    // window only.
+    const bool outsidePanel = monitor != 0 || x < panelLeft_ || x > panelLeft_ + kListPanelWidth ||
+                              y < panelTop_ || y > panelTop_ + kListPanelHeight;
+    const bool realMove =
+        outsidePanel && (monitor != firstMoveMonitor_ || x != firstMoveX_ || y != firstMoveY_);
     if (moveArmed_ && realMove) {
         if (records_.settings.checklist) {
             OpenPanel();
             moveArmed_ = false;
         } else {
-            view_.Close();
+            Close();
         }
         return;
     }
     moveArmed_ = true;
+}
+
+void SaverRun::LeftButtonDown() {
+    leftPressed_ = true;
+}
+
+void SaverRun::LeftButtonUp(bool overIt) {
+    if (!leftPressed_) {
+        return;
+    }
+    leftPressed_ = false;
+    if (overIt) {
+        FormClick();
+    }
 }
 
 void SaverRun::FormClick() {
@@ -343,24 +394,29 @@ void SaverRun::FormClick() {
 }
 
 void SaverRun::FormDblClick() {
+    // The second press of a double click makes no click with its release.
+    leftPressed_ = false;
     if (closed_ || setup_.hostOwnsInput || !records_.settings.mousedouble || panelShown_) {
         return;
     }
     ExitAction();
 }
 
-void SaverRun::FormKeyDown() {
-    if (closed_ || setup_.hostOwnsInput || !records_.settings.keydown || panelShown_) {
-        return;
+bool SaverRun::FormKeyDown() {
+    if (setup_.hostOwnsInput || panelShown_) {
+        return false;
     }
-    ExitAction();
+    if (!closed_ && records_.settings.keydown) {
+        ExitAction();
+    }
+    return true;
 }
 
 void SaverRun::ExitAction() {
     if (records_.settings.checklist) {
         OpenPanel();
     } else {
-        view_.Close();
+        Close();
     }
 }
 
@@ -371,9 +427,7 @@ void SaverRun::OpenPanel() {
 }
 
 void SaverRun::Button1Click() {
-    if (!closed_) {
-        view_.Close();
-    }
+    Close();
 }
 
 void SaverRun::Button2Click() {

@@ -40,15 +40,17 @@ enum class ListPanelFocus { kNone, kEnd, kContinue };
 
 // What the window knows of the run before it starts.
 struct SaverRunSetup {
-    // The layout the display plays on: the screen, or the window the saver fills (see the
-    // front end's layout rule).
-    ScreenSize screen;
+    // The size of the window the saver fills as it starts: the screen, or the window it was given.
+    // The display lays itself out on it (LayoutSizeFor): on the window itself, or, in a window
+    // smaller than the display, on an area of its shape that is scaled into it.
+    ScreenSize window;
     std::uint32_t seed = 0;
-    // A host's preview (a settings dialog's small window): it plays but is no part of the day, so
-    // its close saves nothing.
-    bool preview = false;
     // A Linux screen-saver host owns the pointer and the keys: no input ends the run.
     bool hostOwnsInput = false;
+    // The window is smaller than the monitor it stands on. A host's window of that kind is a
+    // preview (a settings dialog's small window): it plays but is no part of the day, so its
+    // close saves nothing.
+    bool smallerThanItsMonitor = false;
     // The local date and time.
     std::function<LocalDateTime()> now;
     // The session's short date form, which the stored day is written in; must outlive the run.
@@ -93,10 +95,21 @@ class SaverRun : private EngineCallouts {
     // The pointer moved to (x, y), in window coordinates: acts from the third movement event on,
     // at a new place outside the panel's rectangle; the first only marks where the pointer rests.
     void FormMouseMove(int x, int y);
+    // The pointer moved to (x, y) of the black cover over another monitor, number `monitor`
+    // (1, 2, ... as the window counts them), in that cover's coordinates: as a move in the window,
+    // never inside the panel, and never at the place of a move on another monitor.
+    void OtherMonitorMouseMove(int monitor, int x, int y);
+    // The left button, in the window or over a cover: a press and then a release where it was
+    // pressed (`overIt`: still over the window or cover that took the press) is a click.
+    void LeftButtonDown();
+    void LeftButtonUp(bool overIt);
     void FormClick();
+    // A double click of the left button; it takes the place of the second press.
     void FormDblClick();
-    // Any key, a modifier key alone included.
-    void FormKeyDown();
+    // Any key, a modifier key alone included, in the window or over a cover. Gives whether the key
+    // is the saver window's: not while the list panel has the keyboard, nor in a host's window,
+    // whose keys are the host's; a key that is the window's reaches no control.
+    bool FormKeyDown();
     // 終了 on the list panel: closes the window.
     void Button1Click();
     // 継続 on the list panel: hides the panel and the pointer and goes on; the pointer's movements
@@ -113,9 +126,11 @@ class SaverRun : private EngineCallouts {
     // with the errors in the log, and nothing of the window is touched. True when a run was there
     // to save.
     bool SaveAtProcessExit();
-    // The close, once per run: stops the ticks, saves the day's files (the settings only with the
-    // information panel on, the history always), releases the display, shows the pointer
-    // whatever its count, then reports what could not be written.
+    // The window is going without a close (a parent window that went, the session's end): the
+    // day's files are saved as at the process's end, and the pointer is shown whatever its count.
+    void WindowDestroyed();
+    // The window was asked to close from outside (the window manager, Alt+F4): the close, as on
+    // the viewer's input. Nothing once the run has closed.
     void FormCloseQuery();
 
     const EngineState& Engine() const { return engine_; }
@@ -129,8 +144,13 @@ class SaverRun : private EngineCallouts {
     // The display, for a window's paint: its picture and where it stands.
     const ReelDisplay& Display() const { return display_; }
     const SaverSounds& Sounds() const { return sounds_; }
-    int ScreenWidth() const { return setup_.screen.width; }
-    int ScreenHeight() const { return setup_.screen.height; }
+    // The area the display lays itself out on (see SaverRunSetup::window).
+    int ScreenWidth() const { return layout_.width; }
+    int ScreenHeight() const { return layout_.height; }
+    // Whether the layout is scaled into the window: a window smaller than the display.
+    bool Scaled() const { return scaled_; }
+    // Whether the run is a host's preview (see SaverRunSetup::smallerThanItsMonitor).
+    bool Preview() const { return setup_.hostOwnsInput && setup_.smallerThanItsMonitor; }
 
   private:
     // The engine's call-outs.
@@ -148,6 +168,15 @@ class SaverRun : private EngineCallouts {
     std::vector<std::string> EndAndSave();
     // What a click, double click, key or real move does: open the list panel, or close.
     void ExitAction();
+    // The close, once per run: hides the other monitors' covers, stops the ticks, saves the day's
+    // files (the settings only with the information panel on, the history always), releases the
+    // display, shows the pointer whatever its count, reports what could not be written, writes
+    // the frame log, then closes the window.
+    void Close();
+    // A move to (x, y) on `monitor` (0: the window).
+    void PointerMoved(int monitor, int x, int y);
+    // Shows the pointer until its count is 0 or more.
+    void ShowPointerFully();
     void OpenPanel();
     void ShowDisplay();
     void ReportError(const std::string& text);
@@ -160,6 +189,8 @@ class SaverRun : private EngineCallouts {
     SaverRunView& view_;
     SaverRunFiles& files_;
     SaverRunSetup setup_;
+    ScreenSize layout_;
+    bool scaled_ = false;
 
     EngineState engine_;
     // The display: the reels' scene, its picture, where the window shows it.
@@ -175,9 +206,11 @@ class SaverRun : private EngineCallouts {
 
     // Exit handling.
     int firstMoveCount_ = 0;
+    int firstMoveMonitor_ = 0;
     int firstMoveX_ = 0;
     int firstMoveY_ = 0;
     bool moveArmed_ = false;
+    bool leftPressed_ = false;
 
     bool initialised_ = false;
     bool closed_ = false;

@@ -58,9 +58,8 @@ class SaverRunView {
     // the window may change it (a scaled picture, a presenter that cannot go on).
     virtual DisplayPresenter& Presenter() = 0;
 
-    // The size the list panel is centred in: the window's as it is now when the picture is
-    // scaled into a small window (the panel is never scaled), else the layout's.
-    virtual ScreenSize ListPanelArea() const = 0;
+    // The window's size as it is now.
+    virtual ScreenSize WindowSize() const = 0;
     virtual void SetUpListPanel(const ListPanelSetUp& setUp) = 0;
     // Adds a big-hit line at the end of the panel's list: Shift-JIS bytes, as the history file
     // holds them; the view decodes them.
@@ -81,8 +80,11 @@ class SaverRunView {
 
     virtual void ShowError(const std::string& text, SaverErrorTo to) = 0;
 
-    // Asks the window to close: it answers with the run's FormCloseQuery.
-    virtual void Close() = 0;
+    // The close has begun: the black covers of the other monitors go.
+    virtual void HideMonitorCovers() = 0;
+    // The close is done: the window goes, and with it the run's process (or its place in a
+    // test). Nothing is asked of the run any more.
+    virtual void CloseWindow() = 0;
 };
 
 }  // namespace kugidama

@@ -88,16 +88,24 @@ TSSaver::TSSaver(ProcessRecords& records, SaverOptions options)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
 
-    hostOwnsInput_ = records_.hostMode;
     const QSize placed = PlaceWindow();
     QSize window = options_.screenSize;
     if (!window.isValid()) {
         window = placed.isValid() ? placed : platform::ScreenSize();
     }
-    const QSize layout = LayoutSizeFor(window);
-    screenWidth_ = layout.width();
-    screenHeight_ = layout.height();
-    if (layout != window) {
+    SaverRunSetup setup;
+    setup.window = {window.width(), window.height()};
+    setup.seed = SeedOf(options_);
+    setup.frameLog = platform::PathFromQString(options_.frameLogPath.isEmpty()
+                                                   ? qEnvironmentVariable("KUGIDAMA_FRAME_LOG")
+                                                   : options_.frameLogPath);
+    setup.hostOwnsInput = records_.hostMode;
+    setup.smallerThanItsMonitor = smallerThanItsMonitor_;
+    setup.now = [this] { return Now(); };
+    setup.dateForm = &dateForm_;
+    setup.dayRead = options_.dayRead;
+    run_.emplace(records_, static_cast<SaverRunView&>(*this), files_, std::move(setup));
+    if (run_->Scaled()) {
         offstage_ = new QWidget(this);
         offstage_->hide();
     }
@@ -111,18 +119,6 @@ TSSaver::TSSaver(ProcessRecords& records, SaverOptions options)
     timer1_.setTimerType(Qt::PreciseTimer);
     connect(&timer1_, &QTimer::timeout, this, &TSSaver::Timer1Timer);
 
-    SaverRunSetup setup;
-    setup.screen = {screenWidth_, screenHeight_};
-    setup.seed = SeedOf(options_);
-    setup.frameLog = platform::PathFromQString(options_.frameLogPath.isEmpty()
-                                                   ? qEnvironmentVariable("KUGIDAMA_FRAME_LOG")
-                                                   : options_.frameLogPath);
-    setup.preview = preview_;
-    setup.hostOwnsInput = hostOwnsInput_;
-    setup.now = [this] { return Now(); };
-    setup.dateForm = &dateForm_;
-    setup.dayRead = options_.dayRead;
-    run_.emplace(records_, static_cast<SaverRunView&>(*this), files_, std::move(setup));
     run_->FormCreate();
 }
 
@@ -148,7 +144,7 @@ QSize TSSaver::PlaceWindow() {
         // Inside the window the screen-saver control or the host gave: a plain child, not on top
         // of anything. A host's window keeps the host's input: pointer and keys pass through.
         Qt::WindowFlags flags = Qt::FramelessWindowHint;
-        if (hostOwnsInput_) {
+        if (records_.hostMode) {
             flags |= Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
         }
         setWindowFlags(flags);
@@ -169,8 +165,8 @@ QSize TSSaver::PlaceWindow() {
         if (!parentSize.isEmpty()) {
             setGeometry(QRect(QPoint(0, 0), parentSize));
         }
-        preview_ = hostOwnsInput_ && platform::SmallerThanItsMonitor(
-                                         QRect(parentWatch_->ScreenPosition(), parentSize));
+        smallerThanItsMonitor_ =
+            platform::SmallerThanItsMonitor(QRect(parentWatch_->ScreenPosition(), parentSize));
         return parentSize;
     }
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -187,7 +183,7 @@ void TSSaver::BuildChildren() {
     connect(panel1_->Button1, &QPushButton::clicked, this, &TSSaver::Button1Click);
     connect(panel1_->Button2, &QPushButton::clicked, this, &TSSaver::Button2Click);
     panel1_->onEnter = [this](ListPanelFocus focus) { run_->ListPanelEnter(focus); };
-    infpanel_ = new Infpanel(records_.settings, screenWidth_, offstage_ ? offstage_ : this);
+    infpanel_ = new Infpanel(records_.settings, run_->ScreenWidth(), offstage_ ? offstage_ : this);
     // Clicks and moves over a child control belong to it and must not end the saver.
     panel1_->setAttribute(Qt::WA_NoMousePropagation);
     infpanel_->setAttribute(Qt::WA_NoMousePropagation);
@@ -243,8 +239,8 @@ void TSSaver::UpdateLayoutArea(const PictureRect& area) {
     if (offstage_) {
         update();  // a small window: the whole scaled picture, information panel included
     } else {
-        update(LayoutToWindow(QRect(area.left, area.top, area.width, area.height),
-                              QSize(screenWidth_, screenHeight_), FittedRect()));
+        update(LayoutToWindow(QRect(area.left, area.top, area.width, area.height), LayoutSize(),
+                              FittedRect()));
     }
 }
 
@@ -265,11 +261,8 @@ void TSSaver::TryPresenter() {
     }
 }
 
-ScreenSize TSSaver::ListPanelArea() const {
-    // The list panel is a control to click, never scaled: it stands at the centre of the window
-    // as it is.
-    const QSize area = offstage_ ? size() : QSize(screenWidth_, screenHeight_);
-    return {area.width(), area.height()};
+ScreenSize TSSaver::WindowSize() const {
+    return {width(), height()};
 }
 
 void TSSaver::SetUpListPanel(const ListPanelSetUp& setUp) {
@@ -312,7 +305,8 @@ void TSSaver::showEvent(QShowEvent* event) {
     const QScreen* own = QGuiApplication::primaryScreen();
     for (QScreen* screen : QGuiApplication::screens()) {
         if (screen != own) {
-            covers_.push_back(std::make_unique<MonitorCover>(screen, *this));
+            const int monitor = static_cast<int>(covers_.size()) + 1;
+            covers_.push_back(std::make_unique<MonitorCover>(screen, monitor, *this));
             covers_.back()->show();
         }
     }
@@ -335,20 +329,32 @@ void TSSaver::ReshowDisplay() {
 }
 
 void TSSaver::closeEvent(QCloseEvent* event) {
-    for (const auto& cover : covers_) {
-        cover->hide();
-    }
-    if (!run_->Closed()) {
-        run_->FormCloseQuery();
-        event->accept();
-        emit Finished();
-        return;
-    }
+    // Asked from outside (a window manager, a test): the run closes as on the viewer's input.
+    run_->FormCloseQuery();
     event->accept();
 }
 
-void TSSaver::Close() {
-    close();
+void TSSaver::HideMonitorCovers() {
+    for (const auto& cover : covers_) {
+        cover->hide();
+    }
+}
+
+void TSSaver::CloseWindow() {
+    hide();
+    emit Finished();
+}
+
+void TSSaver::OtherMonitorMouseMove(int monitor, int x, int y) {
+    run_->OtherMonitorMouseMove(monitor, x, y);
+}
+
+void TSSaver::LeftButtonDown() {
+    run_->LeftButtonDown();
+}
+
+void TSSaver::LeftButtonUp(bool overIt) {
+    run_->LeftButtonUp(overIt);
 }
 
 void TSSaver::EndRun() {
@@ -371,8 +377,8 @@ void TSSaver::FormDblClick() {
     run_->FormDblClick();
 }
 
-void TSSaver::FormKeyDown() {
-    run_->FormKeyDown();
+bool TSSaver::FormKeyDown() {
+    return run_->FormKeyDown();
 }
 
 void TSSaver::Button1Click() {
@@ -443,15 +449,15 @@ LocalDateTime TSSaver::Now() const {
 }
 
 QRect TSSaver::FittedRect() const {
-    return FitInWindow(QSize(screenWidth_, screenHeight_), size());
+    return FitInWindow(LayoutSize(), size());
 }
 
 bool TSSaver::Scaled() const {
-    return offstage_ != nullptr || FittedRect().size() != QSize(screenWidth_, screenHeight_);
+    return offstage_ != nullptr || FittedRect().size() != LayoutSize();
 }
 
 QImage TSSaver::Surface() const {
-    QImage picture(QSize(screenWidth_, screenHeight_), QImage::Format_RGB32);
+    QImage picture(LayoutSize(), QImage::Format_RGB32);
     QPainter painter(&picture);
     PaintPicture(painter, picture.rect(), QPoint());
     return picture;
@@ -500,7 +506,7 @@ void TSSaver::paintEvent(QPaintEvent* event) {
         // Smaller than the layout: the whole picture, the information panel drawn into it,
         // scaled down by averaging the pixels each window pixel covers, which keeps the reels'
         // edges sharp without the flicker of dropped rows.
-        const QSize layout(screenWidth_, screenHeight_);
+        const QSize layout = LayoutSize();
         if (scaledFrame_.size() != layout) {
             scaledFrame_ = QImage(layout, QImage::Format_RGB32);
         }
@@ -588,8 +594,7 @@ bool TSSaver::event(QEvent* event) {
         }
     }
     // Key preview: every key press, modifier keys alone and Tab included, is the window's first.
-    if (event->type() == QEvent::KeyPress && !panel1_->isVisible() && !hostOwnsInput_) {
-        FormKeyDown();
+    if (event->type() == QEvent::KeyPress && run_->FormKeyDown()) {
         return true;
     }
     return QWidget::event(event);
@@ -602,24 +607,19 @@ void TSSaver::mouseMoveEvent(QMouseEvent* event) {
 
 void TSSaver::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        leftPressed_ = true;
+        run_->LeftButtonDown();
     }
 }
 
 void TSSaver::mouseReleaseEvent(QMouseEvent* event) {
-    // A click is a left press and release on the window.
-    if (event->button() == Qt::LeftButton && leftPressed_) {
-        leftPressed_ = false;
-        if (rect().contains(event->position().toPoint())) {
-            FormClick();
-        }
+    if (event->button() == Qt::LeftButton) {
+        run_->LeftButtonUp(rect().contains(event->position().toPoint()));
     }
 }
 
 void TSSaver::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        leftPressed_ = false;
-        FormDblClick();
+        run_->FormDblClick();
     }
 }
 

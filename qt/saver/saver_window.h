@@ -79,12 +79,18 @@ class TSSaver : public QWidget, private SaverRunView {
     void Timer0Timer();
     void Timer1Timer();
     void FormMouseMove(int x, int y);
+    // A move over the black cover of another monitor (see SaverRun::OtherMonitorMouseMove).
+    void OtherMonitorMouseMove(int monitor, int x, int y);
+    // The left button pressed, and released (over the window or cover that took the press, or
+    // away from it).
+    void LeftButtonDown();
+    void LeftButtonUp(bool overIt);
     // A click of the left button.
     void FormClick();
     // A double click of the left button.
     void FormDblClick();
-    // Any key.
-    void FormKeyDown();
+    // Any key; whether it is the window's (see SaverRun::FormKeyDown).
+    bool FormKeyDown();
     // 終了 and 継続 on the list panel.
     void Button1Click();
     void Button2Click();
@@ -102,7 +108,7 @@ class TSSaver : public QWidget, private SaverRunView {
     bool ParentMissing() const { return parentMissing_; }
     // Whether the run plays in a host's window smaller than the monitor it stands on: a settings
     // dialog's preview, which plays but is no part of the day, so its close saves nothing.
-    bool Preview() const { return preview_; }
+    bool Preview() const { return run_->Preview(); }
 
     // For inspection by the program's tests and tools.
     const EngineState& Engine() const { return run_->Engine(); }
@@ -112,8 +118,8 @@ class TSSaver : public QWidget, private SaverRunView {
     // What the window shows under its child controls, before any scaling: the layout's area,
     // black, with the display where it was last drawn.
     QImage Surface() const;
-    int ScreenWidth() const { return screenWidth_; }
-    int ScreenHeight() const { return screenHeight_; }
+    int ScreenWidth() const { return run_->ScreenWidth(); }
+    int ScreenHeight() const { return run_->ScreenHeight(); }
     bool Initialised() const { return run_->Initialised(); }
     bool Closed() const { return run_->Closed(); }
     const SaverSounds& Sounds() const { return run_->Sounds(); }
@@ -146,7 +152,7 @@ class TSSaver : public QWidget, private SaverRunView {
     void RunTick(SaverTick tick) override;
     void SetUpDisplay(const ReelTheme* theme, ReelStrip& strip) override;
     DisplayPresenter& Presenter() override;
-    ScreenSize ListPanelArea() const override;
+    ScreenSize WindowSize() const override;
     void SetUpListPanel(const ListPanelSetUp& setUp) override;
     void AddListLine(const std::string& line) override;
     void ShowListPanel(bool shown) override;
@@ -154,12 +160,14 @@ class TSSaver : public QWidget, private SaverRunView {
     int ShowCursor(bool show) override;
     std::unique_ptr<SoundPlayer> MakeSoundPlayer() override;
     void ShowError(const std::string& text, SaverErrorTo to) override;
-    void Close() override;
+    void HideMonitorCovers() override;
+    void CloseWindow() override;
 
     // Places the window: full screen, or inside the parent window. Gives the size of the window
     // when it is known here (a parent's or the root window's), an empty size otherwise.
     QSize PlaceWindow();
     bool Scaled() const;
+    QSize LayoutSize() const { return {run_->ScreenWidth(), run_->ScreenHeight()}; }
     void BuildChildren();
     // Repaints the window pixels that show `area` of the layout.
     void UpdateLayoutArea(const PictureRect& area);
@@ -188,8 +196,6 @@ class TSSaver : public QWidget, private SaverRunView {
     ProcessRecords& records_;
     SaverOptions options_;
 
-    int screenWidth_ = 0;
-    int screenHeight_ = 0;
     // The session's date form, taken once: the stored day and the close's merge are written in it.
     LocaleShortDateForm dateForm_;
     SaverRunDataFiles files_{dateForm_};
@@ -232,12 +238,10 @@ class TSSaver : public QWidget, private SaverRunView {
     QTimer timer0_;
     QTimer timer1_;
 
-    bool leftPressed_ = false;
-
     std::unique_ptr<platform::ForeignWindowWatch> parentWatch_;
     bool parentMissing_ = false;
-    bool hostOwnsInput_ = false;
-    bool preview_ = false;
+    // The parent window is smaller than the monitor it stands on (see SaverRunSetup).
+    bool smallerThanItsMonitor_ = false;
     // Holds the information panel, never shown, while the picture is scaled: the panel is then
     // drawn into the scaled picture instead of standing unscaled over it.
     QWidget* offstage_ = nullptr;

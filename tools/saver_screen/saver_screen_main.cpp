@@ -217,7 +217,7 @@ class ScreenModel : public SaverRunView, private DisplayPresenter {
         shownAt_ = update.origin;
     }
     void FillBlack(const PictureRect&) override {}
-    ScreenSize ListPanelArea() const override { return area_; }
+    ScreenSize WindowSize() const override { return area_; }
     void SetUpListPanel(const ListPanelSetUp&) override {}
     void AddListLine(const std::string&) override {}
     void ShowListPanel(bool) override {}
@@ -242,7 +242,8 @@ class ScreenModel : public SaverRunView, private DisplayPresenter {
     void ShowError(const std::string& text, SaverErrorTo) override {
         std::fprintf(stderr, "kugidama-saver-screen: the run says: %s\n", text.c_str());
     }
-    void Close() override {}
+    void HideMonitorCovers() override {}
+    void CloseWindow() override {}
 
     ScreenSize area_;
 
@@ -283,7 +284,7 @@ int Run(const Options& options) {
     SaverRunDataFiles files(form);
     ProcessRecords records;
     SaverRunSetup setup;
-    setup.screen = {options.width, options.height};
+    setup.window = {options.width, options.height};
     setup.seed = options.seed;
     setup.now = [] { return LocalDateTime{{2000, 1, 1}, {12, 0, 0}}; };
     setup.dateForm = &form;

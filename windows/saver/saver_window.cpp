@@ -72,11 +72,19 @@ SaverWindow::SaverWindow(HINSTANCE instance, ProcessRecords& records, std::int32
         ImmAssociateContextEx(window_, nullptr, 0);
         // The display lays itself out on the window, or, in a window smaller than the display,
         // on an area of its shape that is scaled into it.
-        layout_ = LayoutSizeFor(client_);
-        scaled_ = layout_ != client_;
         gdi_.emplace(window_);
         scaledPresenter_.emplace(window_);
-        infoPanel_ = std::make_unique<InfoPanelView>(instance, scaled_ ? nullptr : window_,
+        SaverRunSetup setup;
+        setup.window = {client_.width, client_.height};
+        // Anything but ASCII digits becomes bytes no number has.
+        setup.seed = StartSeed(Utf8FromWide(platform::EnvironmentVariable(L"KUGIDAMA_SEED")),
+                               std::chrono::system_clock::now());
+        setup.frameLog = platform::EnvironmentVariable(L"KUGIDAMA_FRAME_LOG");
+        setup.now = [] { return LocalNow(); };
+        setup.dateForm = &dateForm_;
+        run_.emplace(records_, static_cast<SaverRunView&>(*this), files_, std::move(setup));
+        const bool scaled = run_->Scaled();
+        infoPanel_ = std::make_unique<InfoPanelView>(instance, scaled ? nullptr : window_,
                                                      EmbeddedDigitStrips(instance));
         listPanel_ = std::make_unique<HitListPanel>(
             instance, window_,
@@ -86,19 +94,12 @@ SaverWindow::SaverWindow(HINSTANCE instance, ProcessRecords& records, std::int32
         if (fullScreen_) {
             covers_ = std::make_unique<MonitorCovers>(
                 instance, window_,
-                CoverInput{[this](int x, int y) { run_->FormMouseMove(x, y); },
-                           [this] { run_->FormClick(); }, [this] { run_->FormDblClick(); },
-                           [this] { run_->FormKeyDown(); }});
+                CoverInput{[this](int monitor, int x, int y) {
+                               run_->OtherMonitorMouseMove(monitor, x, y);
+                           },
+                           [this] { run_->LeftButtonDown(); }, [this] { run_->LeftButtonUp(true); },
+                           [this] { run_->FormDblClick(); }, [this] { run_->FormKeyDown(); }});
         }
-        SaverRunSetup setup;
-        setup.screen = {layout_.width, layout_.height};
-        // Anything but ASCII digits becomes bytes no number has.
-        setup.seed = StartSeed(Utf8FromWide(platform::EnvironmentVariable(L"KUGIDAMA_SEED")),
-                               std::chrono::system_clock::now());
-        setup.frameLog = platform::EnvironmentVariable(L"KUGIDAMA_FRAME_LOG");
-        setup.now = [] { return LocalNow(); };
-        setup.dateForm = &dateForm_;
-        run_.emplace(records_, static_cast<SaverRunView&>(*this), files_, std::move(setup));
         run_->FormCreate();
     } catch (...) {
         // The window must not call into a half-made object, nor end the loop of the error box
@@ -193,21 +194,15 @@ LRESULT SaverWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             run_->FormMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
             return 0;
         case WM_LBUTTONDOWN:
-            leftPressed_ = true;
+            run_->LeftButtonDown();
             return 0;
-        case WM_LBUTTONUP:
-            // A click is a left press and release on the window.
-            if (leftPressed_) {
-                leftPressed_ = false;
-                RECT area{};
-                GetClientRect(window_, &area);
-                if (PtInRect(&area, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) {
-                    run_->FormClick();
-                }
-            }
+        case WM_LBUTTONUP: {
+            RECT area{};
+            GetClientRect(window_, &area);
+            run_->LeftButtonUp(PtInRect(&area, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
             return 0;
+        }
         case WM_LBUTTONDBLCLK:
-            leftPressed_ = false;
             run_->FormDblClick();
             return 0;
         case WM_KEYDOWN:
@@ -226,12 +221,13 @@ LRESULT SaverWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_SIZE:
             client_ = {LOWORD(lParam), HIWORD(lParam)};
-            if (scaled_) {
+            if (run_->Scaled()) {
                 InvalidateScaled();
             }
             break;
         case WM_CLOSE:
-            CloseQuery();
+            // Asked from outside (Alt+F4, the system): the run closes as on the viewer's input.
+            run_->FormCloseQuery();
             return 0;
         case WM_ENDSESSION:
             if (wParam != 0) {
@@ -251,23 +247,8 @@ LRESULT SaverWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return window_ != nullptr ? DefWindowProcW(window_, message, wParam, lParam) : 0;
 }
 
-void SaverWindow::CloseQuery() {
-    if (covers_) {
-        covers_->Hide();
-    }
-    if (!run_->Closed()) {
-        run_->FormCloseQuery();
-    }
-    if (window_ != nullptr) {
-        DestroyWindow(window_);
-    }
-}
-
 void SaverWindow::SaveWithoutClose() {
-    if (run_->SaveAtProcessExit()) {
-        while (::ShowCursor(TRUE) < 0) {
-        }
-    }
+    run_->WindowDestroyed();
 }
 
 // -- What the run tells the window --
@@ -294,27 +275,24 @@ void SaverWindow::SetUpDisplay(const ReelTheme* theme, ReelStrip& strip) {
             ReportError(error.what());
         }
     }
-    if (scaled_) {
+    if (run_->Scaled()) {
         InvalidateScaled();
     }
 }
 
 DisplayPresenter& SaverWindow::Presenter() {
-    if (scaled_) {
+    if (run_->Scaled()) {
         return *scaledPresenter_;
     }
     return *gdi_;
 }
 
-ScreenSize SaverWindow::ListPanelArea() const {
-    // The list panel is a control to click, never scaled: it stands at the centre of the window
-    // as it is.
-    return scaled_ ? ScreenSize{client_.width, client_.height}
-                   : ScreenSize{layout_.width, layout_.height};
+ScreenSize SaverWindow::WindowSize() const {
+    return {client_.width, client_.height};
 }
 
 void SaverWindow::ShowInfoPanel(const InfoPanelDigits& digits, bool shown) {
-    if (infoPanel_->Show(digits, shown) && scaled_) {
+    if (infoPanel_->Show(digits, shown) && run_->Scaled()) {
         InvalidateScaled();
     }
 }
@@ -338,9 +316,15 @@ void SaverWindow::ReportError(const std::string& text) {
     ShowError(text, run_ && run_->Ending() ? SaverErrorTo::kLog : SaverErrorTo::kViewer);
 }
 
-void SaverWindow::Close() {
+void SaverWindow::HideMonitorCovers() {
+    if (covers_) {
+        covers_->Hide();
+    }
+}
+
+void SaverWindow::CloseWindow() {
     if (window_ != nullptr) {
-        SendMessageW(window_, WM_CLOSE, 0, 0);
+        DestroyWindow(window_);
     }
 }
 
@@ -367,7 +351,7 @@ std::unique_ptr<SoundPlayer> SaverWindow::MakeSoundPlayer() {
 void SaverWindow::Paint() {
     PAINTSTRUCT paint;
     const HDC dc = BeginPaint(window_, &paint);
-    if (scaled_) {
+    if (run_->Scaled()) {
         PaintScaled(dc);
     } else {
         // Black but where the display stands, which goes on top from what is kept.
@@ -391,11 +375,12 @@ void SaverWindow::InvalidateScaled() {
 }
 
 void SaverWindow::PaintScaled(HDC dc) {
-    ComposeLayoutPicture(run_->Display(), layout_, scaledFrame_);
+    const PictureSize layout{run_->ScreenWidth(), run_->ScreenHeight()};
+    ComposeLayoutPicture(run_->Display(), layout, scaledFrame_);
     if (infoPanel_->Shown()) {
         CopyPicture(infoPanel_->Picture(), scaledFrame_, infoPanel_->Left(), 0);
     }
-    const PictureRect fitted = FitInWindow(layout_, client_);
+    const PictureRect fitted = FitInWindow(layout, client_);
     const int saved = SaveDC(dc);
     ExcludeClipRect(dc, fitted.left, fitted.top, fitted.left + fitted.width,
                     fitted.top + fitted.height);

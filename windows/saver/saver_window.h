@@ -67,7 +67,7 @@ class SaverWindow : private SaverRunView {
     void RunTick(SaverTick tick) override;
     void SetUpDisplay(const ReelTheme* theme, ReelStrip& strip) override;
     DisplayPresenter& Presenter() override;
-    ScreenSize ListPanelArea() const override;
+    ScreenSize WindowSize() const override;
     void SetUpListPanel(const ListPanelSetUp& setUp) override;
     void AddListLine(const std::string& line) override;
     void ShowListPanel(bool shown) override;
@@ -75,18 +75,15 @@ class SaverWindow : private SaverRunView {
     int ShowCursor(bool show) override;
     std::unique_ptr<SoundPlayer> MakeSoundPlayer() override;
     void ShowError(const std::string& text, SaverErrorTo to) override;
-    void Close() override;
+    void HideMonitorCovers() override;
+    void CloseWindow() override;
 
     // The tick that came: Timer0Timer or Timer1Timer.
     void Tick(SaverTick tick);
-    // WM_CLOSE: the run's close, the frame log, then the window goes.
-    void CloseQuery();
     // The window is going without a close (its parent went, the session ends): the day's files are
     // saved as the close saves them, with the errors in the log.
     void SaveWithoutClose();
     void Paint();
-    // A window smaller than the display: the layout's picture is scaled into it, whole.
-    bool Scaled() const { return scaled_; }
     // The scaled window's picture: black, the display where it stands, the information panel.
     void PaintScaled(HDC dc);
     // Repaints the scaled picture after a change.
@@ -97,10 +94,8 @@ class SaverWindow : private SaverRunView {
     ProcessRecords& records_;
     HWND window_ = nullptr;
     bool fullScreen_ = false;
-    // The area the display lays itself out on, and the window's own size.
-    PictureSize layout_;
+    // The window's own size (the layout is the run's).
     PictureSize client_;
-    bool scaled_ = false;
     // The session's date form, taken once: the stored day and the close's merge are written in it.
     UserShortDateForm dateForm_;
     SaverRunDataFiles files_{dateForm_};
@@ -114,7 +109,6 @@ class SaverWindow : private SaverRunView {
     std::unique_ptr<MonitorCovers> covers_;
     // The scaled window's picture of the layout, made anew for each paint.
     PixelBuffer scaledFrame_;
-    bool leftPressed_ = false;
     // Made once the window is complete, at the end of the constructor.
     std::optional<SaverRun> run_;
 };

@@ -47,7 +47,7 @@ class RecordingView : public SaverRunView, private DisplayPresenter {
         }
     }
     void FillBlack(const PictureRect& area) override { fills.push_back({area.left, area.top}); }
-    ScreenSize ListPanelArea() const override { return area; }
+    ScreenSize WindowSize() const override { return windowSize; }
     void SetUpListPanel(const ListPanelSetUp& setUp) override {
         panel = setUp;
         calls.push_back("set up list panel");
@@ -95,11 +95,10 @@ class RecordingView : public SaverRunView, private DisplayPresenter {
             onError();
         }
     }
-    void Close() override {
-        ++closeRequests;
-        if (onClose) {
-            onClose();
-        }
+    void HideMonitorCovers() override { calls.push_back("hide covers"); }
+    void CloseWindow() override {
+        ++windowCloses;
+        calls.push_back("close window");
     }
 
     SaverTick tick = SaverTick::kNone;
@@ -108,7 +107,7 @@ class RecordingView : public SaverRunView, private DisplayPresenter {
     ScreenPoint shownAt;
     int displayShows = 0;
     std::vector<ScreenPoint> fills;
-    ScreenSize area{1024, 768};
+    ScreenSize windowSize{1024, 768};
     ListPanelSetUp panel;
     std::vector<std::string> listLines;
     bool panelShown = false;
@@ -119,11 +118,9 @@ class RecordingView : public SaverRunView, private DisplayPresenter {
     std::vector<std::string> sounds;
     std::vector<std::string> errors;
     std::vector<SaverErrorTo> errorsTo;
-    int closeRequests = 0;
+    int windowCloses = 0;
     std::vector<std::string> calls;
-    // The window's answer to a close request (its close runs FormCloseQuery), and whatever a
-    // test wants done while an error box is open.
-    std::function<void()> onClose;
+    // Whatever a test wants done while an error box is open.
     std::function<void()> onError;
 };
 
@@ -217,12 +214,11 @@ class SaverRunTest : public ::testing::Test {
     SaverRunTest() {
         files_.calls = &view_.calls;
         files_.stored = StoredToday();
-        view_.onClose = [this] { run_->FormCloseQuery(); };
     }
 
     SaverRun& Create(SaverRunSetup setup = {}) {
-        if (setup.screen == ScreenSize{}) {
-            setup.screen = {1024, 768};
+        if (setup.window == ScreenSize{}) {
+            setup.window = view_.windowSize;
         }
         setup.seed = 12345;
         if (!setup.now) {
@@ -261,8 +257,11 @@ class SaverRunTest : public ::testing::Test {
 // is what stands after it.
 enum class After { kRunning, kPanelOpen, kClosed };
 struct ExitStep {
-    // m: move to (x, y); c: click; d: double click (a click, then the double click); k: a key,
-    // Shift or Tab alone included; g: 継続
+    // m: move to (x, y); 1, 2: move to (x, y) of the cover over monitor 1 or 2; c: click (a press
+    // and a release over the window); p: press; r: release over the window; o: release away from
+    // it; d: double click (a click, then the double click and its release); D: the double click
+    // alone, in the second press's place; k: a key, Shift or
+    // Tab alone included; g: 継続
     char input;
     int x = 0;
     int y = 0;
@@ -410,13 +409,54 @@ const ExitCase kExitCases[] = {
      false,
      true,
      {{'d', 0, 0, After::kPanelOpen}}},
+    {"a release away from where it was pressed, or without a press, is no click",
+     false,
+     true,
+     false,
+     false,
+     false,
+     {{'p'}, {'o'}, {'r'}, {'p'}, {'r', 0, 0, After::kClosed}}},
+    {"the release that ends a double click is no click of its own",
+     false,
+     true,
+     false,
+     false,
+     false,
+     {{'p'}, {'D'}, {'r'}, {'c', 0, 0, After::kClosed}}},
+    {"moves on another monitor count, and its places are never the panel's",
+     true,
+     false,
+     false,
+     false,
+     false,
+     {{'m', 400, 300}, {'1', 400, 300}, {'1', 400, 300, After::kClosed}}},
+    {"moves in the panel's rectangle do not, by contrast",
+     true,
+     false,
+     false,
+     false,
+     false,
+     {{'m', 5, 5}, {'m', 400, 300}, {'m', 401, 300}, {'m', 402, 301}}},
+    {"the same place on two monitors is two places",
+     true,
+     false,
+     false,
+     false,
+     false,
+     {{'1', 5, 5}, {'1', 5, 5}, {'2', 5, 5, After::kClosed}}},
+    {"a pointer resting on another monitor never ends it",
+     true,
+     true,
+     true,
+     true,
+     false,
+     {{'2', 7, 7}, {'2', 7, 7}, {'2', 7, 7}, {'2', 7, 7}}},
 };
 
 TEST_F(SaverRunTest, ExitRule) {
     for (const ExitCase& c : kExitCases) {
         SCOPED_TRACE(c.name);
         view_ = RecordingView{};
-        view_.onClose = [this] { run_->FormCloseQuery(); };
         files_.stored.mousemove = c.mousemove;
         files_.stored.mouseclick = c.mouseclick;
         files_.stored.mousedouble = c.mousedouble;
@@ -429,11 +469,31 @@ TEST_F(SaverRunTest, ExitRule) {
                 case 'm':
                     run.FormMouseMove(step.x, step.y);
                     break;
+                case '1':
+                case '2':
+                    run.OtherMonitorMouseMove(step.input - '0', step.x, step.y);
+                    break;
                 case 'c':
-                    run.FormClick();
+                    run.LeftButtonDown();
+                    run.LeftButtonUp(true);
+                    break;
+                case 'p':
+                    run.LeftButtonDown();
+                    break;
+                case 'r':
+                    run.LeftButtonUp(true);
+                    break;
+                case 'o':
+                    run.LeftButtonUp(false);
                     break;
                 case 'd':
-                    run.FormClick();
+                    // As the platforms report one: the double click takes the second press's place.
+                    run.LeftButtonDown();
+                    run.LeftButtonUp(true);
+                    run.FormDblClick();
+                    run.LeftButtonUp(true);
+                    break;
+                case 'D':
                     run.FormDblClick();
                     break;
                 case 'k':
@@ -463,17 +523,20 @@ TEST_F(SaverRunTest, AHostOwnsTheInputAndNothingEndsTheRun) {
     }
     run.FormClick();
     run.FormDblClick();
-    run.FormKeyDown();
+    // The keys are the host's: the window leaves them to it.
+    EXPECT_FALSE(run.FormKeyDown());
     EXPECT_FALSE(run.Closed());
-    EXPECT_EQ(view_.closeRequests, 0);
+    EXPECT_EQ(view_.windowCloses, 0);
 }
 
 TEST_F(SaverRunTest, PanelShowsThePointerAndContinueHidesItAgain) {
     files_.stored.checklist = true;
     SaverRun& run = Start();
     EXPECT_EQ(view_.cursorCount, -1);
-    run.FormKeyDown();
+    EXPECT_TRUE(run.FormKeyDown());
     ASSERT_TRUE(view_.panelShown);
+    // While the panel is open the keys are its controls', not the window's.
+    EXPECT_FALSE(run.FormKeyDown());
     EXPECT_EQ(view_.cursorCount, 0);
     run.Button2Click();
     EXPECT_FALSE(view_.panelShown);
@@ -482,6 +545,32 @@ TEST_F(SaverRunTest, PanelShowsThePointerAndContinueHidesItAgain) {
     run.Button1Click();
     EXPECT_TRUE(run.Closed());
     EXPECT_GE(view_.cursorCount, 0);
+}
+
+// The keys are the window's even with the key setting off: they end nothing then, but reach no
+// control either.
+TEST_F(SaverRunTest, AKeyIsTheWindowsWithoutEndingTheRunWhenKeysAreOff) {
+    files_.stored.keydown = false;
+    SaverRun& run = Start();
+    EXPECT_TRUE(run.FormKeyDown());
+    EXPECT_FALSE(run.Closed());
+}
+
+// A window that goes without a close (its parent went): the day is saved and the pointer shown,
+// once; the run's own close afterwards neither saves nor touches the pointer again.
+TEST_F(SaverRunTest, AWindowGoneWithoutACloseSavesAndShowsThePointerOnce) {
+    SaverRun& run = Start();
+    view_.cursorCount = -3;
+    view_.calls.clear();
+    run.WindowDestroyed();
+    EXPECT_EQ(view_.calls, (std::vector<std::string>{"tick none", "save"}));
+    EXPECT_EQ(view_.cursorCount, 0);
+    view_.cursorCount = -1;
+    run.WindowDestroyed();
+    run.FormCloseQuery();
+    EXPECT_EQ(view_.cursorCount, -1);
+    EXPECT_EQ(files_.saves.size(), 1u);
+    EXPECT_EQ(view_.windowCloses, 0);
 }
 
 TEST_F(SaverRunTest, EnterOnThePanelPressesTheButtonWithTheKeyboardOr終了) {
@@ -550,10 +639,17 @@ TEST_F(SaverRunTest, LaysOutTheDisplayAndThePanel) {
     EXPECT_EQ(view_.shown->reelPos, kStartReelPositions);
     EXPECT_EQ(view_.panel.topLeft, (ScreenPoint{333, 257}));
 
+    // A window smaller than the display: the layout has the window's shape and holds the display,
+    // and the panel, never scaled, stands in the middle of the window as it is now.
     view_ = RecordingView{};
-    view_.area = {320, 200};
-    Start();
-    EXPECT_EQ(view_.panel.topLeft, (ScreenPoint{-18, -26}));
+    SaverRunSetup small;
+    small.window = {320, 200};
+    view_.windowSize = {330, 210};
+    SaverRun& scaled = Start(std::move(small));
+    EXPECT_TRUE(scaled.Scaled());
+    EXPECT_EQ(scaled.ScreenWidth(), 480);
+    EXPECT_EQ(scaled.ScreenHeight(), 300);
+    EXPECT_EQ(view_.panel.topLeft, (ScreenPoint{-13, -21}));
 }
 
 TEST_F(SaverRunTest, ThemeNumberNoRowHasSetsUpNoTheme) {
@@ -709,7 +805,7 @@ TEST_F(SaverRunTest, WhatTheCloseWrites) {
         bool dispinf;
         bool settingsUnreadable;
         bool historyUnreadable;
-        bool preview;
+        bool preview;  // a host's window smaller than its monitor
         bool startedUp;
         bool saves;
         bool writeSettings;
@@ -731,7 +827,8 @@ TEST_F(SaverRunTest, WhatTheCloseWrites) {
         files_.settingsError = c.settingsUnreadable ? "settings unreadable" : "";
         files_.historyError = c.historyUnreadable ? "history unreadable" : "";
         SaverRunSetup setup;
-        setup.preview = c.preview;
+        setup.hostOwnsInput = c.preview;
+        setup.smallerThanItsMonitor = c.preview;
         SaverRun& run = Create(std::move(setup));
         if (c.startedUp) {
             run.Timer0Timer();
@@ -799,7 +896,8 @@ TEST_F(SaverRunTest, ClosesOnceAndShowsThePointerBeforeItsErrors) {
     view_.cursorCount = -3;
     view_.calls.clear();
     run.FormCloseQuery();
-    EXPECT_EQ(view_.calls, (std::vector<std::string>{"tick none", "save", "error"}));
+    EXPECT_EQ(view_.calls, (std::vector<std::string>{"hide covers", "tick none", "save", "error",
+                                                     "close window"}));
     EXPECT_FALSE(run.Display().Ready());
     EXPECT_EQ(view_.cursorCount, 0);
     EXPECT_EQ(view_.errorsTo, (std::vector<SaverErrorTo>{SaverErrorTo::kViewer}));
