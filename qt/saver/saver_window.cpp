@@ -183,7 +183,7 @@ void TSSaver::BuildChildren() {
     connect(panel1_->Button1, &QPushButton::clicked, this, &TSSaver::Button1Click);
     connect(panel1_->Button2, &QPushButton::clicked, this, &TSSaver::Button2Click);
     panel1_->onEnter = [this](ListPanelFocus focus) { run_->ListPanelEnter(focus); };
-    infpanel_ = new Infpanel(records_.settings, run_->ScreenWidth(), offstage_ ? offstage_ : this);
+    infpanel_ = new Infpanel(run_->ScreenWidth(), offstage_ ? offstage_ : this);
     // Clicks and moves over a child control belong to it and must not end the saver.
     panel1_->setAttribute(Qt::WA_NoMousePropagation);
     infpanel_->setAttribute(Qt::WA_NoMousePropagation);

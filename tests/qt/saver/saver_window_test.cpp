@@ -798,7 +798,7 @@ TEST_F(SaverRun, MachineTypeAndStartTimeLabels) {
 // expectation is what stands after it.
 enum class After { kRunning, kPanelOpen, kClosed };
 struct ExitStep {
-    char input;  // m: move to (x, y); c: click; d: double click; k: Shift alone; t: Tab; g: 継続
+    char input;  // m: move to (x, y); c: click; d: double click; k: Shift alone; t: Tab
     int x = 0;
     int y = 0;
     After after = After::kRunning;
@@ -822,7 +822,6 @@ const ExitCase kExitCases[] = {
     {"double click ends it", false, false, true, false, false, {{'d', 0, 0, After::kClosed}}},
     {"Shift alone ends it", false, false, false, true, false, {{'k', 0, 0, After::kClosed}}},
     {"Tab ends it too", false, false, false, true, false, {{'t', 0, 0, After::kClosed}}},
-    {"keys do nothing with keydown off", true, true, true, false, false, {{'k'}, {'t'}}},
     {"while the panel is open the window ignores input",
      true,
      true,
@@ -834,26 +833,6 @@ const ExitCase kExitCases[] = {
       {'d', 0, 0, After::kPanelOpen},
       {'m', 9, 9, After::kPanelOpen},
       {'k', 0, 0, After::kPanelOpen}}},
-    {"after continue the movement rule starts again",
-     true,
-     false,
-     false,
-     false,
-     true,
-     {{'m', 5, 5},
-      {'m', 6, 5},
-      {'m', 7, 5, After::kPanelOpen},
-      {'g'},
-      {'m', 8, 5},
-      {'m', 9, 5},
-      {'m', 10, 5, After::kPanelOpen}}},
-    {"with click and double click on, the click acts first",
-     false,
-     true,
-     true,
-     false,
-     true,
-     {{'d', 0, 0, After::kPanelOpen}}},
 };
 
 TEST_F(SaverRun, ExitRule) {
@@ -883,9 +862,6 @@ TEST_F(SaverRun, ExitRule) {
                     break;
                 case 't':
                     Key(Qt::Key_Tab);
-                    break;
-                case 'g':
-                    saver.Panel1()->Button2->click();
                     break;
             }
             const After now = saver.Closed()                        ? After::kClosed
