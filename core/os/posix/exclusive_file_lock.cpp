@@ -49,9 +49,9 @@ std::unique_ptr<ExclusiveFileLock> ExclusiveFileLock::Acquire(const std::filesys
             if (error == EINTR) {
                 continue;
             }
+            // ELOOP, or EACCES where the system guards the files in a sticky folder from others.
             struct stat named {};
-            const bool link =
-                error == ELOOP && ::lstat(path.c_str(), &named) == 0 && S_ISLNK(named.st_mode);
+            const bool link = ::lstat(path.c_str(), &named) == 0 && S_ISLNK(named.st_mode);
             refusal = {false, Reason(error), link};
             return nullptr;
         }
