@@ -29,6 +29,18 @@ xvfb_pid=""
 saver_pid=""
 failures=0
 
+# User A runs a copy of the program, and of the sanitizer's suppressions when there are any: the
+# build may lie in a folder only root can reach (a clone in /root).
+mkdir "$work/bin"
+cp "$program" "$work/bin/kugidama"
+chmod 755 "$work/bin" "$work/bin/kugidama"
+program=$work/bin/kugidama
+if [[ "${LSAN_OPTIONS:-}" =~ (^|:)suppressions=([^:]*) ]]; then
+    cp "${BASH_REMATCH[2]}" "$work/bin/lsan-suppressions.txt"
+    chmod 644 "$work/bin/lsan-suppressions.txt"
+    LSAN_OPTIONS=${LSAN_OPTIONS/suppressions=${BASH_REMATCH[2]}/suppressions=$work/bin/lsan-suppressions.txt}
+fi
+
 # Sanitizer reports, when the build has them, go to a folder both users may write; at the end
 # they join the others where the caller looks for them.
 report_folders=()
