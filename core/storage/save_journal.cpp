@@ -178,6 +178,9 @@ std::vector<DataFileWrite> WriteDataFilesTogether(const std::filesystem::path& f
             case platform::FileReplacement::Outcome::kNotRegular:
                 results[i] = {false, NotARegularFileReason()};
                 break;
+            case platform::FileReplacement::Outcome::kOthersLink:
+                results[i] = {false, OthersLinkReason(file.reason)};
+                break;
             case platform::FileReplacement::Outcome::kFailed:
                 results[i] = {false, file.reason};
                 break;
