@@ -480,6 +480,9 @@ void SaverWindow::FollowScreenChange() {
     if (IsWindowVisible(window_)) {
         covers_->Show();
     }
+    if (frameTimes_ && run_->Running()) {
+        frameTimes_->Record(FrameTimes::Kind::kScreen);
+    }
     run_->ChangeScreen({layout_.width, layout_.height});
     InvalidateRect(window_, nullptr, FALSE);
 }
