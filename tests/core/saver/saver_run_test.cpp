@@ -135,13 +135,14 @@ class FakeFiles : public SaverRunFiles {
             }
         }
     }
-    std::vector<std::string> SaveAtClose(const SaverRunStart& start, const Settings& now,
-                                         const HitHistory& history, const CalendarDate& closingDay,
-                                         bool writeSettings, bool writeHistory) override {
+    SaverRunSave SaveDay(const SaverRunStart& start, const Settings& now, const HitHistory& history,
+                         const CalendarDate& closingDay, bool writeSettings,
+                         bool writeHistory) override {
         calls->push_back("save");
         Save save{start, now, history.count, closingDay, writeSettings, writeHistory};
         saves.push_back(save);
-        return saveErrors;
+        const bool written = saveErrors.empty();
+        return {saveErrors, written && writeSettings, written && writeHistory};
     }
     std::string HistoryFileName() const override { return "/data/KUGIDAMA.DAT"; }
 
@@ -719,10 +720,13 @@ TEST_F(SaverRunTest, SameDayContinuesTheCountersTheModeAndTheList) {
     EXPECT_TRUE(line.ends_with(HitTimePiece({9, 5, 7})));
     EXPECT_EQ(view_.sounds, (std::vector<SaverSound>{SaverSound::kReach, SaverSound::kFever}));
 
+    // The hit was saved at once; the close adds what came after it.
     run.FormCloseQuery();
-    ASSERT_EQ(files_.saves.size(), 1u);
+    ASSERT_EQ(files_.saves.size(), 2u);
     EXPECT_EQ(files_.saves[0].start.historyLinesRead, 2);
     EXPECT_EQ(files_.saves[0].lines, 3);
+    EXPECT_EQ(files_.saves[1].start.historyLinesRead, 3);
+    EXPECT_EQ(files_.saves[1].start.settings.fevercount, 3);
 }
 
 TEST_F(SaverRunTest, KeepOffListsOnlyThisRunsHits) {
@@ -907,6 +911,88 @@ TEST_F(SaverRunTest, SaveAtProcessExitSavesOnceAndTouchesNoWindow) {
     EXPECT_EQ(view_.errorsTo, (std::vector<SaverErrorTo>{SaverErrorTo::kLog}));
     EXPECT_FALSE(run.SaveAtProcessExit());
     run.FormCloseQuery();
+    EXPECT_EQ(files_.saves.size(), 1u);
+}
+
+// A long run saves its progress at each big hit and every few minutes without one. Each save
+// that wrote its file measures the next from where it stood; one that could not write leaves the
+// start where it was, so the next save still carries everything since, and it goes to the log
+// without stopping the run.
+TEST_F(SaverRunTest, ALongRunSavesItsProgressAndEachSaveMovesItsStartOn) {
+    files_.stored.dispinf = true;
+    files_.stored.allcount = 30;
+    files_.stored.speck = 1;
+    SaverRun& run = Start();
+    for (int i = 0; i < kProgressSaveTicks && records_.settings.fevercount == 0; ++i) {
+        run.Timer1Timer();
+    }
+    if (records_.settings.fevercount != 0) {
+        GTEST_SKIP() << "this seed hits before the first timed save";
+    }
+    ASSERT_EQ(files_.saves.size(), 1u);
+    const int savedSpins = records_.settings.allcount;
+    EXPECT_GT(savedSpins, 30);
+    EXPECT_EQ(files_.saves[0].start.settings.allcount, 30);
+    EXPECT_TRUE(view_.errors.empty());
+
+    files_.saveErrors = {"disk full"};
+    for (int i = 0; i < kProgressSaveTicks && files_.saves.size() < 2; ++i) {
+        run.Timer1Timer();
+    }
+    ASSERT_EQ(files_.saves.size(), 2u);
+    EXPECT_EQ(files_.saves[1].start.settings.allcount, savedSpins);
+    EXPECT_EQ(view_.errorsTo, (std::vector<SaverErrorTo>{SaverErrorTo::kLog}));
+    EXPECT_TRUE(run.Running());
+
+    files_.saveErrors.clear();
+    run.FormCloseQuery();
+    ASSERT_EQ(files_.saves.size(), 3u);
+    EXPECT_EQ(files_.saves[2].start.settings.allcount, savedSpins);
+    EXPECT_FALSE(run.SaveFailed());
+}
+
+// The save for a process that ends without its close (from another thread, while the window's
+// thread may be stuck) saves where the run stood at its last tick, once: the close after it saves
+// nothing more, and neither does a second call. Before the day is read there is nothing to save.
+TEST_F(SaverRunTest, TheSaveBeforeTheProcessEndsSavesOnceFromTheLastTick) {
+    files_.stored.dispinf = true;
+    SaverRun& created = Create();
+    EXPECT_FALSE(created.SaveBeforeProcessEnds().held);
+    EXPECT_TRUE(files_.saves.empty());
+
+    created.Timer0Timer();
+    created.Timer1Timer();
+    const int spins = records_.settings.allcount;
+    view_.calls.clear();
+    files_.saveErrors = {"cannot write"};
+    const SaverRun::EndingSave first = created.SaveBeforeProcessEnds();
+    EXPECT_TRUE(first.held);
+    EXPECT_TRUE(first.failed);
+    EXPECT_EQ(first.errors, files_.saveErrors);
+    // Nothing of the view: its thread may be the one that is stuck.
+    EXPECT_EQ(view_.calls, (std::vector<std::string>{"save"}));
+    ASSERT_EQ(files_.saves.size(), 1u);
+    EXPECT_EQ(files_.saves[0].now.allcount, spins);
+
+    const SaverRun::EndingSave second = created.SaveBeforeProcessEnds();
+    EXPECT_TRUE(second.held);
+    EXPECT_TRUE(second.failed);
+    EXPECT_TRUE(second.errors.empty());
+    created.FormCloseQuery();
+    EXPECT_EQ(files_.saves.size(), 1u);
+    EXPECT_TRUE(created.SaveFailed());
+}
+
+// After the close has saved, the save for the end of the process finds it done and tells how it
+// went.
+TEST_F(SaverRunTest, TheSaveBeforeTheProcessEndsFindsTheClosesSave) {
+    files_.saveErrors = {"cannot write"};
+    SaverRun& run = Start();
+    run.FormCloseQuery();
+    const SaverRun::EndingSave ending = run.SaveBeforeProcessEnds();
+    EXPECT_TRUE(ending.held);
+    EXPECT_TRUE(ending.failed);
+    EXPECT_TRUE(ending.errors.empty());
     EXPECT_EQ(files_.saves.size(), 1u);
 }
 
