@@ -153,15 +153,10 @@ void SaverRun::Timer0Timer() {
         }
     }
 
-    // The list panel is a control to click, never scaled: it stands at the centre of the window
-    // as it is when the picture is scaled into a small window, else of the layout.
-    const ScreenSize area = scaled_ ? view_.WindowSize() : layout_;
-    panelLeft_ = (area.width - kListPanelWidth) / 2;
-    panelTop_ = (area.height - kListPanelHeight) / 2;
     // A number no machine has keeps the first type's caption.
-    const std::string_view caption = MachineTypeFor(settings.speck).caption;
-    view_.SetUpListPanel(
-        {{panelLeft_, panelTop_}, std::string(caption), "開始時刻 " + StartTimeText(Now().time)});
+    machineTypeCaption_ = std::string(MachineTypeFor(settings.speck).caption);
+    startTimeText_ = "開始時刻 " + StartTimeText(Now().time);
+    PlaceListPanel();
     if (settings.keep) {
         const HitHistory& history = records_.hitHistory;
         for (int i = 0; i < history.count; ++i) {
@@ -175,6 +170,34 @@ void SaverRun::Timer0Timer() {
 
     KeepSavePoint();
     view_.RunTick(SaverTick::kGame);
+}
+
+void SaverRun::PlaceListPanel() {
+    // The list panel is a control to click, never scaled: it stands at the centre of the window
+    // as it is when the picture is scaled into a small window, else of the layout.
+    const ScreenSize area = scaled_ ? view_.WindowSize() : layout_;
+    panelSize_ = view_.ListPanelSize();
+    panelLeft_ = (area.width - panelSize_.width) / 2;
+    panelTop_ = (area.height - panelSize_.height) / 2;
+    view_.SetUpListPanel({{panelLeft_, panelTop_}, machineTypeCaption_, startTimeText_});
+}
+
+void SaverRun::ChangeScreen(ScreenSize screen) {
+    if (closed_) {
+        return;
+    }
+    if (frames_ && Running()) {
+        frames_->Record(FrameTimes::Kind::kScreen);
+    }
+    layout_ = screen;
+    FitDisplayToScreen(engine_, screen.width, screen.height);
+    digits_.ChangeScreenWidth(screen.width);
+    if (!initialised_) {
+        return;  // the start-up lays everything out on the new screen
+    }
+    PlaceListPanel();
+    view_.ShowInfoPanel(digits_, infoShown_);
+    ShowDisplay();
 }
 
 void SaverRun::Timer1Timer() {
@@ -397,6 +420,13 @@ void SaverRun::WindowDestroyed() {
     }
 }
 
+void SaverRun::ActivationLost() {
+    if (closed_ || Preview() || setup_.hostOwnsInput || panelShown_) {
+        return;
+    }
+    Close();
+}
+
 void SaverRun::EndRun() {
     ending_ = true;
     Close();
@@ -449,8 +479,8 @@ void SaverRun::PointerMoved(int monitor, int x, int y) {
     }
     // The panel's rectangle counts even while it is hidden, its border included; it stands in the
     // window only.
-    const bool outsidePanel = monitor != 0 || x < panelLeft_ || x > panelLeft_ + kListPanelWidth ||
-                              y < panelTop_ || y > panelTop_ + kListPanelHeight;
+    const bool outsidePanel = monitor != 0 || x < panelLeft_ || x > panelLeft_ + panelSize_.width ||
+                              y < panelTop_ || y > panelTop_ + panelSize_.height;
     const bool realMove =
         outsidePanel && (monitor != firstMoveMonitor_ || x != firstMoveX_ || y != firstMoveY_);
     if (moveArmed_ && realMove) {

@@ -34,6 +34,10 @@ struct ScreenSize {
     friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
 };
 
+// The list panel's size at 96 DPI, drawn for that; it stands centred in the window.
+inline constexpr int kListPanelWidth = 357;
+inline constexpr int kListPanelHeight = 253;
+
 // The list panel's place in the window and its two labels (UTF-8).
 struct ListPanelSetUp {
     ScreenPoint topLeft;
@@ -58,8 +62,13 @@ class SaverRunView {
     // the window may change it (a scaled picture, a presenter that cannot go on).
     virtual DisplayPresenter& Presenter() = 0;
 
-    // The window's size as it is now.
+    // The window's size as it is now, in its own pixels.
     virtual ScreenSize WindowSize() const = 0;
+    // The list panel's size in the pixels the panel is centred in and the pointer's moves come
+    // in: the window's when the picture is scaled into a small window, else the layout's. A window
+    // whose panel grows with the monitor's DPI while its pictures grow in whole multiples gives
+    // the panel's size as the layout measures it.
+    virtual ScreenSize ListPanelSize() const { return {kListPanelWidth, kListPanelHeight}; }
     virtual void SetUpListPanel(const ListPanelSetUp& setUp) = 0;
     // Adds a big-hit line at the end of the panel's list: Shift-JIS bytes, as the history file
     // holds them; the view decodes them.

@@ -3,6 +3,7 @@
 #include <imm.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -13,6 +14,7 @@
 #include "core/records/program_error.h"
 #include "core/records/reel_themes.h"
 #include "core/saver/seed_text.h"
+#include "windows/platform/dpi_scale.h"
 #include "windows/platform/embedded_picture.h"
 #include "windows/platform/error_box.h"
 #include "windows/platform/pixel_bitmap.h"
@@ -74,8 +76,12 @@ SaverWindow::SaverWindow(HINSTANCE instance, ProcessRecords& records, std::int32
         // on an area of its shape that is scaled into it.
         gdi_.emplace(window_);
         scaledPresenter_.emplace(window_);
+        if (fullScreen_) {
+            TakeMonitorScale();
+        }
         SaverRunSetup setup;
-        setup.window = {client_.width, client_.height};
+        // In the layout's units, which the monitor's scale makes squares of window pixels.
+        setup.window = {client_.width / multiple_, client_.height / multiple_};
         // Anything but ASCII digits becomes bytes no number has.
         setup.seed = StartSeed(Utf8FromWide(platform::EnvironmentVariable(L"KUGIDAMA_SEED")),
                                std::chrono::system_clock::now());
@@ -86,19 +92,14 @@ SaverWindow::SaverWindow(HINSTANCE instance, ProcessRecords& records, std::int32
         const bool scaled = run_->Scaled();
         infoPanel_ = std::make_unique<InfoPanelView>(instance, scaled ? nullptr : window_,
                                                      EmbeddedDigitStrips(instance));
+        infoPanel_->SetMultiple(scaled ? 1 : multiple_);
         listPanel_ = std::make_unique<HitListPanel>(
             instance, window_,
             HitListPanel::Actions{[this] { run_->Button1Click(); },
                                   [this] { run_->Button2Click(); },
                                   [this](ListPanelFocus focus) { run_->ListPanelEnter(focus); }});
         if (fullScreen_) {
-            covers_ = std::make_unique<MonitorCovers>(
-                instance, window_,
-                CoverInput{[this](int monitor, int x, int y) {
-                               run_->OtherMonitorMouseMove(monitor, x, y);
-                           },
-                           [this] { run_->LeftButtonDown(); }, [this] { run_->LeftButtonUp(true); },
-                           [this] { run_->FormDblClick(); }, [this] { run_->FormKeyDown(); }});
+            CoverOtherMonitors();
         }
         run_->FormCreate();
     } catch (...) {
@@ -191,7 +192,7 @@ LRESULT SaverWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             Paint();
             return 0;
         case WM_MOUSEMOVE:
-            run_->FormMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            run_->FormMouseMove(ToLayout(GET_X_LPARAM(lParam)), ToLayout(GET_Y_LPARAM(lParam)));
             return 0;
         case WM_LBUTTONDOWN:
             run_->LeftButtonDown();
@@ -225,6 +226,15 @@ LRESULT SaverWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 InvalidateScaled();
             }
             break;
+        case WM_ACTIVATEAPP:
+            if (wParam == FALSE) {
+                ActivationLost();
+            }
+            break;
+        case WM_DISPLAYCHANGE:
+        case WM_DPICHANGED:
+            FollowScreenChange();
+            return 0;
         case WM_CLOSE:
             // Asked from outside (Alt+F4, the system): the run closes as on the viewer's input.
             run_->FormCloseQuery();
@@ -291,6 +301,16 @@ ScreenSize SaverWindow::WindowSize() const {
     return {client_.width, client_.height};
 }
 
+ScreenSize SaverWindow::ListPanelSize() const {
+    // The panel grows with the DPI, the layout's units in whole multiples: in those units the
+    // panel covers what it covers on the window, a part of a unit as a whole one.
+    const SIZE size = listPanel_->Size();
+    if (run_->Scaled()) {
+        return {size.cx, size.cy};
+    }
+    return {(size.cx + multiple_ - 1) / multiple_, (size.cy + multiple_ - 1) / multiple_};
+}
+
 void SaverWindow::ShowInfoPanel(const InfoPanelDigits& digits, bool shown) {
     if (infoPanel_->Show(digits, shown) && run_->Scaled()) {
         InvalidateScaled();
@@ -331,7 +351,11 @@ void SaverWindow::CloseWindow() {
 // -- The list panel and the sounds --
 
 void SaverWindow::SetUpListPanel(const ListPanelSetUp& setUp) {
-    listPanel_->SetUp(setUp);
+    ListPanelSetUp onWindow = setUp;
+    if (!run_->Scaled()) {
+        onWindow.topLeft = {setUp.topLeft.left * multiple_, setUp.topLeft.top * multiple_};
+    }
+    listPanel_->SetUp(onWindow);
 }
 
 void SaverWindow::AddListLine(const std::string& line) {
@@ -346,6 +370,60 @@ std::unique_ptr<SoundPlayer> SaverWindow::MakeSoundPlayer() {
     return std::make_unique<MciSoundPlayer>();
 }
 
+// -- The monitor: its scale, its changes, the other programs --
+
+void SaverWindow::TakeMonitorScale() {
+    dpi_ = WindowDpi(window_);
+    // Never so large that the display would not fit the screen whole.
+    multiple_ = std::max(1, std::min({PictureMultiple(dpi_), client_.width / kDisplayWidth,
+                                      client_.height / kDisplayHeight}));
+    // A screen smaller than the display has a scaled layout and a multiple of 1.
+    gdi_->SetMultiple(multiple_);
+    if (infoPanel_) {
+        infoPanel_->SetMultiple(multiple_);
+    }
+}
+
+int SaverWindow::ToLayout(int windowPixels) const {
+    return windowPixels >= 0 && !run_->Scaled() ? windowPixels / multiple_ : windowPixels;
+}
+
+void SaverWindow::CoverOtherMonitors() {
+    covers_.reset();
+    covers_ = std::make_unique<MonitorCovers>(
+        instance_, window_,
+        CoverInput{
+            [this](int monitor, int x, int y) { run_->OtherMonitorMouseMove(monitor, x, y); },
+            [this] { run_->LeftButtonDown(); }, [this] { run_->LeftButtonUp(true); },
+            [this] { run_->FormDblClick(); }, [this] { run_->FormKeyDown(); }});
+}
+
+void SaverWindow::FollowScreenChange() {
+    if (!fullScreen_ || run_->Closed()) {
+        return;
+    }
+    // The primary monitor is the one whose top-left corner is the screen's origin.
+    client_ = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SetWindowPos(window_, HWND_TOPMOST, 0, 0, client_.width, client_.height, SWP_NOACTIVATE);
+    TakeMonitorScale();
+    listPanel_->SetDpi(dpi_);
+    CoverOtherMonitors();
+    if (IsWindowVisible(window_)) {
+        covers_->Show();
+    }
+    run_->ChangeScreen({client_.width / multiple_, client_.height / multiple_});
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
+void SaverWindow::ActivationLost() {
+    // A box of the saver's own, owned by the window, disables it while it is open; the viewer is
+    // reading it.
+    if (!fullScreen_ || !IsWindowEnabled(window_)) {
+        return;
+    }
+    run_->ActivationLost();
+}
+
 // -- Painting --
 
 void SaverWindow::Paint() {
@@ -357,13 +435,12 @@ void SaverWindow::Paint() {
         // Black but where the display stands, which goes on top from what is kept.
         const ReelDisplay& display = run_->Display();
         const int saved = SaveDC(dc);
-        if (const auto shown = display.ShownArea(); shown && display.Ready()) {
-            ExcludeClipRect(dc, shown->left, shown->top, shown->left + shown->width,
-                            shown->top + shown->height);
+        if (const auto shown = gdi_->ShownOnWindow(display)) {
+            ExcludeClipRect(dc, shown->left, shown->top, shown->right, shown->bottom);
         }
         FillRect(dc, &paint.rcPaint, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         RestoreDC(dc, saved);
-        GdiDisplayPresenter::Paint(dc, display);
+        gdi_->Paint(dc, display);
     }
     EndPaint(window_, &paint);
 }
