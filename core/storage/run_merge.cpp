@@ -8,6 +8,7 @@
 #include "core/records/program_error.h"
 #include "core/storage/data_files.h"
 #include "core/storage/day_text.h"
+#include "core/storage/days_merge.h"
 #include "core/storage/hit_history.h"
 #include "core/storage/ini_file.h"
 #include "core/storage/settings_file.h"
@@ -166,13 +167,16 @@ std::vector<std::string> SaveRunAtClose(const std::filesystem::path& iniPath,
     // no file tells the day of the history's lines, and an unreadable file (reported by the
     // update) tells none either.
     std::optional<StoredDay> storedDay;
+    std::optional<Settings> storedNow;  // the counters as written
     if (writeSettings) {
         try {
             UpdateLockedIniFile(*lock, iniPath, [&](IniText& text) {
                 storedDay = StoredDayOf(text, start, now, closingDay, dateForm);
                 MergeRunIntoSettings(text, start, now, closingDay, dateForm);
+                storedNow = StoredSettings(text);
             });
         } catch (const ProgramError& error) {
+            storedNow.reset();  // not written
             errors.emplace_back(error.what());
         }
     }
@@ -182,6 +186,7 @@ std::vector<std::string> SaveRunAtClose(const std::filesystem::path& iniPath,
         writeHistory = false;
     }
 
+    std::optional<std::vector<HitLineFacts>> dayHits;  // the day's list as saved
     if (writeHistory) {
         try {
             // By default the lines this run read at its start: nobody wrote the file since, or
@@ -198,9 +203,27 @@ std::vector<std::string> SaveRunAtClose(const std::filesystem::path& iniPath,
             if (savedMeanwhile && storedDay != StoredDay::kOtherDay) {
                 LoadHitHistory(base, historyPath, 1);
             }
-            SaveHitHistory(MergeRunIntoHistory(base, history, start), historyPath);
+            const HitHistory merged = MergeRunIntoHistory(base, history, start);
+            SaveHitHistory(merged, historyPath);
+            dayHits = HitFactsOf(merged);
         } catch (const ProgramError& error) {
             errors.emplace_back(error.what());
+        }
+    }
+
+    // The day's row of the days file, in step with the counters just written (and only then: a
+    // day whose counters are not kept has no row to keep them in either).
+    if (storedNow && storedDay != StoredDay::kLaterDay) {
+        DaySave save;
+        save.day = start.day;
+        save.before = start.settings;
+        save.now = now;
+        save.stored = *storedNow;
+        save.newHits = HitFactsOf(history, start.historyLinesRead);
+        save.dayHits = std::move(dayHits);
+        for (std::string& message :
+             SaveDayIntoDaysFile(iniPath.parent_path() / kDaysFileName, save)) {
+            errors.push_back(std::move(message));
         }
     }
     return errors;
