@@ -158,6 +158,10 @@ std::string IsoDateText(const CalendarDate& date) {
     return text;
 }
 
+std::optional<CalendarDate> IsoDateOf(std::string_view text) {
+    return DateOf(text);
+}
+
 DaysParse ParseDaysText(std::string_view text) {
     DaysParse result;
     if (text.starts_with(kByteOrderMark)) {

@@ -70,6 +70,8 @@ std::string DaysText(const DayRows& rows);
 
 // "2027-01-02".
 std::string IsoDateText(const CalendarDate& date);
+// The day "YYYY-MM-DD" names; nothing for any other text.
+std::optional<CalendarDate> IsoDateOf(std::string_view text);
 
 // The file's path in the data folder.
 std::filesystem::path DaysPath();

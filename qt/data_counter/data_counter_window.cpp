@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "art/art_pictures.h"
@@ -120,11 +121,17 @@ void DataCounterWindow::paintEvent(QPaintEvent*) {
 
 int RunDataCounter(int argc, char** argv) {
     QString picturePath;
+    std::optional<CalendarDate> today;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--picture") == 0 && i + 1 < argc) {
             picturePath = QString::fromLocal8Bit(argv[++i]);
+        } else if (std::strcmp(argv[i], "--today") == 0 && i + 1 < argc &&
+                   (today = IsoDateOf(argv[i + 1]))) {
+            ++i;
         } else {
-            std::fprintf(stderr, "usage: kugidama --data-counter [--picture FILE.png]\n");
+            std::fprintf(stderr,
+                         "usage: kugidama --data-counter [--picture FILE.png] "
+                         "[--today YYYY-MM-DD]\n");
             return 2;
         }
     }
@@ -134,7 +141,9 @@ int RunDataCounter(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("くぎだまホール データカウンター"));
     QApplication::setWindowIcon(ProgramIcon());
-    DataCounterWindow window(platform::DataDirectory());
+    DataCounterWindow window(platform::DataDirectory(),
+                             today ? std::function<CalendarDate()>([today] { return *today; })
+                                   : std::function<CalendarDate()>());
     if (!picturePath.isEmpty()) {
         if (!window.Problems().isEmpty()) {
             std::fprintf(stderr, "kugidama: %s\n", window.Problems().toLocal8Bit().constData());

@@ -55,8 +55,9 @@ class DataCounterWindow : public QWidget {
     QTimer follow_;
 };
 
-// kugidama --data-counter [--picture FILE.png]: the window, or with --picture the picture for the
-// data folder today written to FILE and no window. Returns the exit status.
+// kugidama --data-counter [--picture FILE.png] [--today YYYY-MM-DD]: the window, or with --picture
+// the picture for the data folder written to FILE and no window; --today takes another day for
+// today (for tests and pictures). Returns the exit status.
 int RunDataCounter(int argc, char** argv);
 
 }  // namespace kugidama

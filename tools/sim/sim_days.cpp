@@ -50,15 +50,6 @@ class HitNotes final : public SilentCallouts {
     int openingSecond_;
 };
 
-std::optional<CalendarDate> ParseIsoDate(std::string_view text) {
-    const DaysParse parse =
-        ParseDaysText(std::string(kDaysHeader) + "\n" + std::string(text) + ",E,0,0,0,0,0,0,,");
-    if (!parse.ok || parse.rows.size() != 1) {
-        return std::nullopt;
-    }
-    return parse.rows[0].date;
-}
-
 }  // namespace
 
 bool WantsDaysFile(std::span<const std::string_view> args) {
@@ -98,7 +89,7 @@ std::optional<DaysOptions> ParseDaysOptions(std::span<const std::string_view> ar
             good = days && *days >= 1 && *days <= static_cast<int>(kDaysFileRows);
             options.days = good ? *days : options.days;
         } else if (option == "--last") {
-            options.last = ParseIsoDate(value);
+            options.last = IsoDateOf(value);
             good = options.last.has_value();
         } else {
             const auto seed = IntegerFromText<std::uint32_t>(value);
