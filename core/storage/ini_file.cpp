@@ -30,9 +30,15 @@ constexpr std::chrono::milliseconds kLockWait{5000};
     Refuse("に書き込めません", path, reason);
 }
 
-std::string LockFailureReason(const platform::ExclusiveFileLock::Refusal& refusal) {
+std::string LockFailureReason(const platform::ExclusiveFileLock::Refusal& refusal,
+                              const std::filesystem::path& lockPath) {
     if (refusal.busy) {
         return "ほかのプログラムが使用中です";
+    }
+    if (refusal.link) {
+        // Whoever put it there, it is no lock of ours; removing it lets the saves through again.
+        return "ロックファイル " + PathText(lockPath) +
+               " がリンクになっています (リンクはたどりません)";
     }
     // What the system said (no room, no right to write there, ...) is the cause the viewer needs.
     return "ロックファイルを作れません: " + refusal.reason;
@@ -73,7 +79,7 @@ IniFileLock::IniFileLock(const std::filesystem::path& iniPath) {
     lockPath += ".lock";
     lock_ = platform::ExclusiveFileLock::Acquire(lockPath, kLockWait, refusal);
     if (!lock_) {
-        RefuseWrite(iniPath, LockFailureReason(refusal));
+        RefuseWrite(iniPath, LockFailureReason(refusal, lockPath));
     }
 }
 
