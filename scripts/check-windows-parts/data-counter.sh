@@ -34,10 +34,15 @@ fi
 echo "== kugidama-data.exe: the window (at ${SECONDS} s)"
 wine "$counter_program" --today 2027-01-31 >"$work/session.log" 2>&1 &
 session=$!
-window=$(wait_for_window "データカウンター")
+# By its class, the program's file name as wine gives it: the Japanese title is no Latin-1 text,
+# which xdotool's search by name does not match.
+window=$(timeout "$wine_window_seconds" xdotool search --sync --onlyvisible --classname \
+    'kugidama-data' 2>/dev/null | head -n 1 || true)
+if [ -n "$window" ] && [ "$(xdotool getwindowname "$window")" != "くぎだまホール データカウンター" ]; then
+    fail "the window's title is \"$(xdotool getwindowname "$window")\""
+fi
 if [ -z "$window" ]; then
     fail "the window: none appeared"
-    xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | sed 's/^/    shown: /' || true
     session_output
     end_session
 else
