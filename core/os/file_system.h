@@ -61,6 +61,27 @@ struct FileReplacement {
 // stays.
 FileReplacement ReplaceWholeFile(const std::filesystem::path& path, std::string_view bytes);
 
+// ReplaceWholeFile in its two steps, for a save of several files that must land together (see
+// core/storage/save_journal.h). The first writes the new file beside the one it replaces and
+// flushes it to the disk; `outcome` is kReplaced once that is done, with `temporary` the new
+// file and `target` the name it is to take (where a link at `path` leads).
+struct PreparedFile {
+    FileReplacement::Outcome outcome = FileReplacement::Outcome::kReplaced;
+    std::string reason;
+    std::filesystem::path temporary;
+    std::filesystem::path target;
+};
+PreparedFile WriteBeside(const std::filesystem::path& path, std::string_view bytes);
+// The second: renames the new file over `target` in one step and waits until the rename is on the
+// disk. Also finishes a save that a killed process left half-way (its new file still waiting).
+FileReplacement MoveIntoPlace(const std::filesystem::path& temporary,
+                              const std::filesystem::path& target);
+// The name WriteBeside would replace for `path`: the file a link there leads to, or `path`.
+std::filesystem::path ReplacementTarget(const std::filesystem::path& path);
+// Waits until what was renamed or removed in the folder of `path` is on the disk, where the
+// system lets a folder be synced.
+void SyncFolderOf(const std::filesystem::path& path);
+
 // One version of a file, told apart without reading it. Every save replaces the file by renaming a
 // new one over it, so a save by anyone gives the name a new identity, even with the same bytes.
 struct FileStamp {

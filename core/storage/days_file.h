@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "core/records/calendar.h"
+#include "core/storage/data_files.h"
 
 namespace kugidama {
 
-inline constexpr char kDaysFileName[] = "KUGIDAMA_DAYS.CSV";
 inline constexpr char kDaysHeader[] =
     "date,type,big_hits,spins,spins_since_last_hit,mode_hits,longest_chain,longest_without_hit,"
     "first_hit,last_hit";

@@ -14,6 +14,7 @@
 #include "core/storage/day_text.h"
 #include "core/storage/hit_history.h"
 #include "core/storage/ini_file.h"
+#include "core/storage/save_journal.h"
 #include "core/storage/settings_file.h"
 
 namespace kugidama {
@@ -146,17 +147,17 @@ bool MergeSaveIntoDays(DayRows& rows, const DaySave& save) {
     return true;
 }
 
-std::vector<std::string> SaveDayIntoDaysFile(const std::filesystem::path& path,
-                                             const DaySave& save) {
-    std::vector<std::string> messages;
+DaysFileUpdate PrepareDaysFile(const std::filesystem::path& path, const DaySave& save) {
+    DaysFileUpdate update;
+    update.path = path;
     DaysRead read = ReadDaysFile(path);
     switch (read.outcome) {
         case DaysRead::Outcome::kMissing:
         case DaysRead::Outcome::kRead:
             break;
         case DaysRead::Outcome::kRefused:
-            messages.push_back(read.message + "。日ごとの記録は書き換えません");
-            return messages;
+            update.messages.push_back(read.message + "。日ごとの記録は書き換えません");
+            return update;
         case DaysRead::Outcome::kForeign: {
             // Never written over: the viewer may want what it holds.
             const std::filesystem::path aside = AsideName(path);
@@ -165,28 +166,29 @@ std::vector<std::string> SaveDayIntoDaysFile(const std::filesystem::path& path,
                 std::filesystem::rename(path, aside, error);
             }
             if (aside.empty() || error) {
-                messages.push_back(read.message + "。よけておけないため書き換えません" +
-                                   (error ? " (" +
-                                                platform::SystemErrorText(
-                                                    static_cast<std::uint32_t>(error.value())) +
-                                                ")"
-                                          : std::string()));
-                return messages;
+                update.messages.push_back(
+                    read.message + "。よけておけないため書き換えません" +
+                    (error ? " (" +
+                                 platform::SystemErrorText(
+                                     static_cast<std::uint32_t>(error.value())) +
+                                 ")"
+                           : std::string()));
+                return update;
             }
-            messages.push_back(read.message + "。" + PathText(aside.filename()) +
-                               " としてよけ、新しい記録を始めます");
+            update.messages.push_back(read.message + "。" + PathText(aside.filename()) +
+                                      " としてよけ、新しい記録を始めます");
             read.rows.clear();
             break;
         }
     }
-    if (!MergeSaveIntoDays(read.rows, save)) {
-        return messages;
+    if (MergeSaveIntoDays(read.rows, save)) {
+        update.bytes = DaysText(read.rows);
     }
-    const DataFileWrite write = WriteDataFile(path, DaysText(read.rows));
-    if (!write.written) {
-        messages.push_back(PathText(path) + " に書き込めません: " + write.reason);
-    }
-    return messages;
+    return update;
+}
+
+std::string DaysWriteError(const std::filesystem::path& path, const std::string& reason) {
+    return PathText(path) + " に書き込めません: " + reason;
 }
 
 std::optional<CalendarDate> DayNamedBy(const std::string& dateText, const CalendarDate& today,
@@ -204,33 +206,44 @@ std::vector<std::string> SaveSettingsKeepingTheDay(const Settings& settings,
                                                    const std::filesystem::path& iniPath,
                                                    const CalendarDate& today,
                                                    const ShortDateForm& dateForm) {
-    std::vector<std::string> messages;
     const IniFileLock lock(iniPath);
-    UpdateLockedIniFile(lock, iniPath, [&](IniText& text) {
-        Settings stored;
-        LoadOrDefaultSettings(stored, text);
-        const std::optional<CalendarDate> day = stored.allcount > 0 || stored.fevercount > 0
-                                                    ? DayNamedBy(stored.date, today, dateForm)
-                                                    : std::nullopt;
-        if (day) {
-            DaySave save;
-            save.day = *day;
-            save.before = stored;
-            save.now = stored;
-            save.stored = stored;
-            try {
-                const auto list = std::make_unique<HitHistory>();
-                LoadHitHistory(*list, iniPath.parent_path() / kHistoryFileName, stored.allcount);
-                save.dayHits = HitFactsOf(*list);
-            } catch (const ProgramError&) {
-                // The row keeps the figures of the list it took in before; the counters still go
-                // in. The saver reports the unreadable list when it starts.
-            }
-            messages = SaveDayIntoDaysFile(iniPath.parent_path() / kDaysFileName, save);
+    IniText text = ReadLockedIniFileForUpdate(lock, iniPath);
+    Settings stored;
+    LoadOrDefaultSettings(stored, text);
+    const std::optional<CalendarDate> day = stored.allcount > 0 || stored.fevercount > 0
+                                                ? DayNamedBy(stored.date, today, dateForm)
+                                                : std::nullopt;
+    DaysFileUpdate days;
+    if (day) {
+        DaySave save;
+        save.day = *day;
+        save.before = stored;
+        save.now = stored;
+        save.stored = stored;
+        try {
+            const auto list = std::make_unique<HitHistory>();
+            LoadHitHistory(*list, iniPath.parent_path() / kHistoryFileName, stored.allcount);
+            save.dayHits = HitFactsOf(*list);
+        } catch (const ProgramError&) {
+            // The row keeps the figures of the list it took in before; the counters still go
+            // in. The saver reports the unreadable list when it starts.
         }
-        SaveSettings(settings, text);
-    });
-    return messages;
+        days = PrepareDaysFile(iniPath.parent_path() / kDaysFileName, save);
+    }
+    SaveSettings(settings, text);
+
+    std::vector<DataFileToWrite> files{{iniPath, text.Bytes()}};
+    if (days.bytes) {
+        files.push_back({days.path, std::move(*days.bytes)});
+    }
+    const std::vector<DataFileWrite> written = WriteDataFilesTogether(iniPath.parent_path(), files);
+    if (!written[0].written) {
+        throw ProgramError(IniWriteError(iniPath, written[0].reason));
+    }
+    if (files.size() > 1 && !written[1].written) {
+        days.messages.push_back(DaysWriteError(days.path, written[1].reason));
+    }
+    return days.messages;
 }
 
 }  // namespace kugidama

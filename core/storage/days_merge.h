@@ -11,6 +11,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,17 +45,26 @@ std::vector<HitLineFacts> HitFactsOf(const HitHistory& history, int from = 0);
 // day is on file already: the save's day is over.
 bool MergeSaveIntoDays(DayRows& rows, const DaySave& save);
 
-// Under the settings file's lock: reads the days file at `path`, merges the save into it and
-// replaces the file. A file that is not a days file is moved aside (to a free name beside it,
-// "KUGIDAMA_DAYS-damaged.CSV" first) and the days start again in a new one. Returns what the
-// viewer must be told, UTF-8, one message each: the file moved aside, a file that could not be
-// read or written (left as it was).
-std::vector<std::string> SaveDayIntoDaysFile(const std::filesystem::path& path,
-                                             const DaySave& save);
+// What a save writes of the days file: its new bytes, to be written with the other day files
+// (core/storage/save_journal.h), and what the viewer must be told (UTF-8).
+struct DaysFileUpdate {
+    std::filesystem::path path;
+    std::optional<std::string> bytes;  // nothing: the file is left as it is
+    std::vector<std::string> messages;
+};
+
+// Under the settings file's lock: reads the days file at `path` and merges the save into it. A
+// file that is not a days file is moved aside (to a free name beside it,
+// "KUGIDAMA_DAYS-damaged.CSV" first) and the days start again in a new one, with a message; a
+// file that cannot be read is left as it is, with a message.
+DaysFileUpdate PrepareDaysFile(const std::filesystem::path& path, const DaySave& save);
+
+// "<path> に書き込めません: <reason>".
+std::string DaysWriteError(const std::filesystem::path& path, const std::string& reason);
 
 // The settings dialog's save of `settings` (whose counters it has cleared): under the settings
-// file's lock, the day's row first takes in what the settings file and the history file hold of
-// the day the file names (looked for from `today` back), then the settings are written. Throws
+// file's lock, the day's row takes in what the settings file and the history file hold of the day
+// the file names (looked for from `today` back), and lands together with the settings. Throws
 // ProgramError as SaveSettings does when the settings file cannot be written; returns what the
 // viewer must be told of the days file (the settings are written all the same).
 std::vector<std::string> SaveSettingsKeepingTheDay(const Settings& settings,

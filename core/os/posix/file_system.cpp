@@ -268,13 +268,21 @@ WholeFileRead ReadWholeFile(const std::filesystem::path& named, std::int64_t cei
     return result;
 }
 
-FileReplacement ReplaceWholeFile(const std::filesystem::path& path, std::string_view bytes) {
+PreparedFile WriteBeside(const std::filesystem::path& path, std::string_view bytes) {
+    PreparedFile prepared;
+    const auto failed = [&prepared](std::string reason) {
+        prepared.outcome = FileReplacement::Outcome::kFailed;
+        prepared.reason = std::move(reason);
+        return prepared;
+    };
     const FollowedName followed = FollowLinks(path);
     if (!followed.othersLink.empty()) {
-        return {FileReplacement::Outcome::kOthersLink, PathText(followed.othersLink)};
+        prepared.outcome = FileReplacement::Outcome::kOthersLink;
+        prepared.reason = PathText(followed.othersLink);
+        return prepared;
     }
     if (followed.loop) {
-        return Failed(FileErrorText(ELOOP));
+        return failed(FileErrorText(ELOOP));
     }
     const std::filesystem::path& target = followed.file;
     // Replacing goes by renaming a new file over the old name; a device or a pipe there (or where
@@ -282,11 +290,12 @@ FileReplacement ReplaceWholeFile(const std::filesystem::path& path, std::string_
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode)) {
-        return {FileReplacement::Outcome::kNotRegular, {}};
+        prepared.outcome = FileReplacement::Outcome::kNotRegular;
+        return prepared;
     }
     // A file the user made read-only stays as it is, even where the folder would allow the rename.
     if (exists && ::access(target.c_str(), W_OK) != 0) {
-        return Failed("Existing file " + PathText(path) + " is not writable");
+        return failed("Existing file " + PathText(path) + " is not writable");
     }
     // The data folder may not exist yet on a first run; when it cannot be made, making the new
     // file says why.
@@ -299,12 +308,12 @@ FileReplacement ReplaceWholeFile(const std::filesystem::path& path, std::string_
     std::string temporary;
     const int fd = CreateBeside(target, temporary);
     if (fd < 0) {
-        return Failed(FileErrorText(errno));
+        return failed(FileErrorText(errno));
     }
     Descriptor file(fd);
-    const auto fail = [&temporary](std::string reason) {
+    const auto fail = [&temporary, &failed](std::string reason) {
         ::unlink(temporary.c_str());
-        return Failed(std::move(reason));
+        return failed(std::move(reason));
     };
     // The new file keeps the old one's rights. A file system without them (FAT) refuses, and the
     // file then has the rights that folder gives every file, which is no reason to refuse the save.
@@ -322,17 +331,45 @@ FileReplacement ReplaceWholeFile(const std::filesystem::path& path, std::string_
     if (!file.Close()) {
         return fail(SystemErrorText(static_cast<std::uint32_t>(errno)));
     }
+    prepared.temporary = temporary;
+    prepared.target = target;
+    return prepared;
+}
+
+FileReplacement MoveIntoPlace(const std::filesystem::path& temporary,
+                              const std::filesystem::path& target) {
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        return fail(FileErrorText(errno));
+        return Failed(FileErrorText(errno));
     }
-    // The rename itself on the disk, as far as the folder lets itself be synced.
-    const int folderFd = ::open(target.parent_path().empty() ? "." : target.parent_path().c_str(),
+    SyncFolderOf(target);
+    return {};
+}
+
+void SyncFolderOf(const std::filesystem::path& path) {
+    // A rename or a removal on the disk, as far as the folder lets itself be synced.
+    const int folderFd = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(),
                                 O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd >= 0) {
         ::fsync(folderFd);
         ::close(folderFd);
     }
-    return {};
+}
+
+std::filesystem::path ReplacementTarget(const std::filesystem::path& path) {
+    const FollowedName followed = FollowLinks(path);
+    return followed.othersLink.empty() && !followed.loop ? followed.file : path;
+}
+
+FileReplacement ReplaceWholeFile(const std::filesystem::path& path, std::string_view bytes) {
+    const PreparedFile prepared = WriteBeside(path, bytes);
+    if (prepared.outcome != FileReplacement::Outcome::kReplaced) {
+        return {prepared.outcome, prepared.reason};
+    }
+    const FileReplacement moved = MoveIntoPlace(prepared.temporary, prepared.target);
+    if (moved.outcome != FileReplacement::Outcome::kReplaced) {
+        ::unlink(prepared.temporary.c_str());
+    }
+    return moved;
 }
 
 FileStamp StampOf(const std::filesystem::path& path) {
