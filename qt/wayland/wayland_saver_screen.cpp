@@ -125,7 +125,6 @@ struct WaylandSaverScreen::Wayland {
 
     QWidget& window;
     CoverInput cover;
-    bool coverLeftPressed = false;
     std::function<void()> lost;
     wl_display* connection = nullptr;
     wl_registry* registry = nullptr;
@@ -146,7 +145,7 @@ struct WaylandSaverScreen::Wayland {
     Layer reels;
     std::vector<std::unique_ptr<Layer>> widgets;
     Output* layersOn = nullptr;
-    const PixelBuffer* displayPicture = nullptr;
+    const ReelDisplay* displayPicture = nullptr;
     QSize layout;
 
     // The pointer.
@@ -205,6 +204,8 @@ struct WaylandSaverScreen::Wayland {
     // Where the pointer is, as the widget that gets its events and the point in that widget;
     // nullptr over another output's black.
     QWidget* PointerTarget(QPointF& local);
+    // The number of the output under the pointer, for the covers' input.
+    int CoverNumber() const;
     void SendMouse(QEvent::Type type, Qt::MouseButton button);
 };
 
@@ -618,10 +619,10 @@ void WaylandSaverScreen::Wayland::CopyInto(Layer& layer, WaylandShmBuffer& buffe
         }
         return;
     }
-    if (displayPicture == nullptr) {
+    if (displayPicture == nullptr || !displayPicture->Ready()) {
         return;
     }
-    const PixelBuffer& picture = *displayPicture;
+    const PixelBuffer& picture = displayPicture->Picture();
     const QRect inside = area.intersected(QRect(0, 0, picture.width(), picture.height()));
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
         const Pixel* from = picture.Row(y);
@@ -820,34 +821,39 @@ QWidget* WaylandSaverScreen::Wayland::PointerTarget(QPointF& local) {
                 return target;
             }
         }
-        // Another output's black: off the saver window's area, so never inside its panel; each
-        // output's coordinates overlap the others', so they are mirrored to the negative side.
-        local = QPointF(-1 - at.x(), -1 - at.y());
+        // Another output's black.
+        local = at;
         return nullptr;
     }
     local = at;
     return &window;
 }
 
+int WaylandSaverScreen::Wayland::CoverNumber() const {
+    for (const auto& output : outputs) {
+        if (output->surface != nullptr && output->surface == pointerSurface) {
+            return static_cast<int>(output->name);
+        }
+    }
+    return 0;
+}
+
 void WaylandSaverScreen::Wayland::SendMouse(QEvent::Type type, Qt::MouseButton button) {
     QPointF local;
     QWidget* target = PointerTarget(local);
+    const QPoint at = pointerAt.toPoint();
     if (target == nullptr) {
         // As the covers of the other monitors on X11 take it.
-        if (type == QEvent::MouseMove && cover.moved) {
-            cover.moved(local.toPoint());
-        } else if (button == Qt::LeftButton && type == QEvent::MouseButtonPress) {
-            coverLeftPressed = true;
-        } else if (button == Qt::LeftButton && type == QEvent::MouseButtonRelease &&
-                   coverLeftPressed) {
-            coverLeftPressed = false;
-            if (cover.clicked) {
-                cover.clicked();
+        if (type == QEvent::MouseMove) {
+            if (cover.moved) {
+                cover.moved(CoverNumber(), at);
             }
-        } else if (button == Qt::LeftButton && type == QEvent::MouseButtonDblClick) {
-            coverLeftPressed = false;
-            if (cover.doubleClicked) {
-                cover.doubleClicked();
+        } else if (button == Qt::LeftButton) {
+            const auto& call = type == QEvent::MouseButtonPress     ? cover.pressed
+                               : type == QEvent::MouseButtonRelease ? cover.released
+                                                                    : cover.doubleClicked;
+            if (call) {
+                call();
             }
         }
         return;
@@ -877,17 +883,14 @@ void WaylandSaverScreen::Wayland::PointerButton(std::uint32_t time, std::uint32_
         RefreshWidgets();
         return;
     }
-    SendMouse(QEvent::MouseButtonPress, button);
     // A second press soon after the first and near it is a double click, by the desktop's own
-    // interval and distance, as Qt's platforms count one.
+    // interval and distance, as Qt's platforms count one, and comes in the place of that press.
     const QStyleHints* hints = QGuiApplication::styleHints();
     const bool twice =
         button == Qt::LeftButton && lastPressCounted &&
         time - lastPressTime < static_cast<std::uint32_t>(hints->mouseDoubleClickInterval()) &&
         (pointerAt - lastPressAt).manhattanLength() <= hints->mouseDoubleClickDistance();
-    if (twice) {
-        SendMouse(QEvent::MouseButtonDblClick, button);
-    }
+    SendMouse(twice ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, button);
     lastPressCounted = button == Qt::LeftButton && !twice;
     lastPressTime = time;
     lastPressAt = pointerAt;
@@ -1041,11 +1044,12 @@ QSize WaylandSaverScreen::LayoutSize() const {
     return wl_->layout;
 }
 
-void WaylandSaverScreen::ShowDisplay(QPoint topLeft, const QRect& part,
-                                     const PixelBuffer& picture) {
+void WaylandSaverScreen::Present(const ReelDisplay& display, const DisplayUpdate& update) {
     Wayland& wl = *wl_;
     Layer& layer = wl.reels;
-    wl.displayPicture = &picture;
+    wl.displayPicture = &display;
+    const QPoint topLeft(update.origin.left, update.origin.top);
+    const QRect part(update.part.left, update.part.top, update.part.width, update.part.height);
     const bool moved = topLeft != layer.position;
     layer.position = topLeft;
     layer.shown = true;
@@ -1062,11 +1066,11 @@ void WaylandSaverScreen::ShowDisplay(QPoint topLeft, const QRect& part,
     Flush();
 }
 
-void WaylandSaverScreen::FillBlack(const QRect& area) {
+void WaylandSaverScreen::FillBlack(const PictureRect& area) {
     Wayland& wl = *wl_;
-    if (QRect(wl.reels.position, wl.reels.size).intersects(area)) {
+    if (QRect(wl.reels.position, wl.reels.size)
+            .intersects(QRect(area.left, area.top, area.width, area.height))) {
         wl.HideLayer(wl.reels);
-        wl.displayPicture = nullptr;
         Flush();
     }
 }

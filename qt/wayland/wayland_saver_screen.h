@@ -35,13 +35,13 @@
 #include <functional>
 #include <memory>
 
-#include "core/display/pixel_buffer.h"
+#include "core/display/reel_display.h"
 
 class QWidget;
 
 namespace kugidama {
 
-class WaylandSaverScreen : public QObject {
+class WaylandSaverScreen : public QObject, public DisplayPresenter {
     Q_OBJECT
 
   public:
@@ -52,10 +52,13 @@ class WaylandSaverScreen : public QObject {
     // outlive the screen. `cover` takes the input over the other outputs' black, as the monitor
     // covers take it on X11. `lost` is called once when the compositor goes away.
     struct CoverInput {
-        // A move, in coordinates off the window's area: each output's own, mirrored to the
-        // negative side.
-        std::function<void(QPoint)> moved;
-        std::function<void()> clicked;
+        // A move over output `monitor` (a number of its own for each output), in its own
+        // coordinates.
+        std::function<void(int monitor, QPoint at)> moved;
+        // The left button pressed, released (over the output that took the press), and pressed a
+        // second time soon after the first: a double click, in the place of that press.
+        std::function<void()> pressed;
+        std::function<void()> released;
         std::function<void()> doubleClicked;
     };
     static std::unique_ptr<WaylandSaverScreen> Create(QWidget& window, CoverInput cover,
@@ -65,11 +68,12 @@ class WaylandSaverScreen : public QObject {
     // The size of the playing output in the compositor's logical pixels: the saver's layout.
     QSize LayoutSize() const;
 
-    // Shows the display with its top-left corner at `topLeft` of the playing output; `part` (in
-    // the display's coordinates) is what changed in `picture` since it was last shown.
-    void ShowDisplay(QPoint topLeft, const QRect& part, const PixelBuffer& picture);
+    // The display, as the run's display tells it (see DisplayPresenter): `update.part` drawn
+    // from display.Picture() into the display's subsurface, which stands at `update.origin`; what
+    // the display left is the output's black already.
+    void Present(const ReelDisplay& display, const DisplayUpdate& update) override;
     // The display no longer stands where `area` lies: it is taken off the screen.
-    void FillBlack(const QRect& area);
+    void FillBlack(const PictureRect& area) override;
     // Shows `widget` (a child of the window) where it stands in the window, drawn by Qt, or takes
     // it off. Drawn anew whenever its picture changed since.
     void ShowWidget(QWidget* widget, bool shown);

@@ -5,15 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/engine/random_generator.h"
 #include "core/records/process_records.h"
 #include "core/records/program_error.h"
 #include "core/storage/hit_line.h"
+#include "tests/temporary_folder.h"
 
 namespace kugidama {
 namespace {
@@ -22,7 +25,7 @@ namespace {
 constexpr LocalDateTime kNow{{2024, 3, 9}, {9, 5, 7}};
 
 // A view that keeps what it was told and logs the calls that tell the order of things.
-class RecordingView : public SaverRunView {
+class RecordingView : public SaverRunView, private DisplayPresenter {
   public:
     void RunTick(SaverTick tick) override {
         this->tick = tick;
@@ -30,21 +33,22 @@ class RecordingView : public SaverRunView {
                         : tick == SaverTick::kGame  ? "tick game"
                                                     : "tick none");
     }
-    void SetUpDisplay(const ReelTheme* theme) override {
+    void SetUpDisplay(const ReelTheme* theme, ReelStrip&) override {
         this->theme = theme;
         calls.push_back("set up display");
     }
-    void ShowDisplay(const ReelScene* scene, ScreenPoint origin) override {
-        shown = scene ? std::optional<ReelScene>(*scene) : std::nullopt;
-        shownAt = origin;
+    DisplayPresenter& Presenter() override { return *this; }
+    void Present(const ReelDisplay& display, const DisplayUpdate& update) override {
+        shown = display.Scene() ? std::optional<ReelScene>(*display.Scene()) : std::nullopt;
+        shownAt = update.origin;
         ++displayShows;
         if (displayShows == 1) {
             calls.push_back("first display");
         }
     }
-    void FillBlack(ScreenPoint origin) override { fills.push_back(origin); }
-    void ReleaseDisplay() override { calls.push_back("release display"); }
-    ScreenSize ListPanelArea() const override { return area; }
+    void FillBlack(const PictureRect& area) override { fills.push_back({area.left, area.top}); }
+    ScreenSize WindowSize() const override { return windowSize; }
+    ScreenSize ListPanelSize() const override { return panelSize; }
     void SetUpListPanel(const ListPanelSetUp& setUp) override {
         panel = setUp;
         calls.push_back("set up list panel");
@@ -62,13 +66,28 @@ class RecordingView : public SaverRunView {
         cursorCount += show ? 1 : -1;
         return cursorCount;
     }
-    void SetUpSounds(const Settings&) override {
-        calls.push_back("set up sounds");
-        if (!soundError.empty()) {
-            throw ProgramError(soundError);
+    // Players that note what they play, by their file's name; one that opens `soundError`'s file
+    // fails with that text.
+    class RecordingPlayer : public SoundPlayer {
+      public:
+        explicit RecordingPlayer(RecordingView& view) : view_(view) {}
+        void Open(const std::filesystem::path& file) override {
+            name_ = file.filename().string();
+            if (view_.soundError.starts_with(name_)) {
+                throw ProgramError(view_.soundError);
+            }
         }
+        void Stop() override {}
+        void Rewind() override {}
+        void Play() override { view_.sounds.push_back(name_); }
+
+      private:
+        RecordingView& view_;
+        std::string name_;
+    };
+    std::unique_ptr<SoundPlayer> MakeSoundPlayer() override {
+        return std::make_unique<RecordingPlayer>(*this);
     }
-    void PlaySound(SaverSound sound) override { sounds.push_back(sound); }
     void ShowError(const std::string& text, SaverErrorTo to) override {
         errors.push_back(text);
         errorsTo.push_back(to);
@@ -77,11 +96,10 @@ class RecordingView : public SaverRunView {
             onError();
         }
     }
-    void Close() override {
-        ++closeRequests;
-        if (onClose) {
-            onClose();
-        }
+    void HideMonitorCovers() override { calls.push_back("hide covers"); }
+    void CloseWindow() override {
+        ++windowCloses;
+        calls.push_back("close window");
     }
 
     SaverTick tick = SaverTick::kNone;
@@ -90,7 +108,8 @@ class RecordingView : public SaverRunView {
     ScreenPoint shownAt;
     int displayShows = 0;
     std::vector<ScreenPoint> fills;
-    ScreenSize area{1024, 768};
+    ScreenSize windowSize{1024, 768};
+    ScreenSize panelSize{kListPanelWidth, kListPanelHeight};
     ListPanelSetUp panel;
     std::vector<std::string> listLines;
     bool panelShown = false;
@@ -98,14 +117,12 @@ class RecordingView : public SaverRunView {
     bool infoShown = false;
     int cursorCount = 0;
     std::string soundError;
-    std::vector<SaverSound> sounds;
+    std::vector<std::string> sounds;
     std::vector<std::string> errors;
     std::vector<SaverErrorTo> errorsTo;
-    int closeRequests = 0;
+    int windowCloses = 0;
     std::vector<std::string> calls;
-    // The window's answer to a close request (its close runs FormCloseQuery), and whatever a
-    // test wants done while an error box is open.
-    std::function<void()> onClose;
+    // Whatever a test wants done while an error box is open.
     std::function<void()> onError;
 };
 
@@ -133,15 +150,24 @@ class FakeFiles : public SaverRunFiles {
             }
         }
     }
-    std::vector<std::string> SaveAtClose(const SaverRunStart& start, const Settings& now,
-                                         const HitHistory& history, const CalendarDate& closingDay,
-                                         bool writeSettings, bool writeHistory) override {
+    SaverRunSave SaveDay(const SaverRunStart& start, const Settings& now, const HitHistory& history,
+                         const CalendarDate& closingDay, bool writeSettings,
+                         bool writeHistory) override {
         calls->push_back("save");
         Save save{start, now, history.count, closingDay, writeSettings, writeHistory};
         saves.push_back(save);
-        return saveErrors;
+        const bool written = saveErrors.empty();
+        return {saveErrors, written && writeSettings, written && writeHistory};
     }
     std::string HistoryFileName() const override { return "/data/KUGIDAMA.DAT"; }
+    std::filesystem::path SoundFile(SaverSound sound) const override {
+        return folder / (sound == SaverSound::kReach ? "KUGIDAMA_REACH.WAV" : "KUGIDAMA_FEVER.WAV");
+    }
+    void PutSoundFiles() const {
+        for (const SaverSound sound : {SaverSound::kReach, SaverSound::kFever}) {
+            testing::WriteBytes(SoundFile(sound), "RIFF");
+        }
+    }
 
     struct Save {
         SaverRunStart start;
@@ -153,6 +179,8 @@ class FakeFiles : public SaverRunFiles {
     };
 
     std::vector<std::string>* calls = nullptr;
+    // Where the sound files are; none are there unless a test puts them.
+    testing::TemporaryFolder folder;
     Settings stored;
     std::vector<std::string> historyLines;
     std::string settingsError;
@@ -189,12 +217,11 @@ class SaverRunTest : public ::testing::Test {
     SaverRunTest() {
         files_.calls = &view_.calls;
         files_.stored = StoredToday();
-        view_.onClose = [this] { run_->FormCloseQuery(); };
     }
 
     SaverRun& Create(SaverRunSetup setup = {}) {
-        if (setup.screen == ScreenSize{}) {
-            setup.screen = {1024, 768};
+        if (setup.window == ScreenSize{}) {
+            setup.window = view_.windowSize;
         }
         setup.seed = 12345;
         if (!setup.now) {
@@ -233,8 +260,11 @@ class SaverRunTest : public ::testing::Test {
 // is what stands after it.
 enum class After { kRunning, kPanelOpen, kClosed };
 struct ExitStep {
-    // m: move to (x, y); c: click; d: double click (a click, then the double click); k: a key,
-    // Shift or Tab alone included; g: 継続
+    // m: move to (x, y); 1, 2: move to (x, y) of the cover over monitor 1 or 2; c: click (a press
+    // and a release over the window); p: press; r: release over the window; o: release away from
+    // it; d: double click (a click, then the double click and its release); D: the double click
+    // alone, in the second press's place; k: a key, Shift or
+    // Tab alone included; g: 継続
     char input;
     int x = 0;
     int y = 0;
@@ -382,13 +412,54 @@ const ExitCase kExitCases[] = {
      false,
      true,
      {{'d', 0, 0, After::kPanelOpen}}},
+    {"a release away from where it was pressed, or without a press, is no click",
+     false,
+     true,
+     false,
+     false,
+     false,
+     {{'p'}, {'o'}, {'r'}, {'p'}, {'r', 0, 0, After::kClosed}}},
+    {"the release that ends a double click is no click of its own",
+     false,
+     true,
+     false,
+     false,
+     false,
+     {{'p'}, {'D'}, {'r'}, {'c', 0, 0, After::kClosed}}},
+    {"moves on another monitor count, and its places are never the panel's",
+     true,
+     false,
+     false,
+     false,
+     false,
+     {{'m', 400, 300}, {'1', 400, 300}, {'1', 400, 300, After::kClosed}}},
+    {"moves in the panel's rectangle do not, by contrast",
+     true,
+     false,
+     false,
+     false,
+     false,
+     {{'m', 5, 5}, {'m', 400, 300}, {'m', 401, 300}, {'m', 402, 301}}},
+    {"the same place on two monitors is two places",
+     true,
+     false,
+     false,
+     false,
+     false,
+     {{'1', 5, 5}, {'1', 5, 5}, {'2', 5, 5, After::kClosed}}},
+    {"a pointer resting on another monitor never ends it",
+     true,
+     true,
+     true,
+     true,
+     false,
+     {{'2', 7, 7}, {'2', 7, 7}, {'2', 7, 7}, {'2', 7, 7}}},
 };
 
 TEST_F(SaverRunTest, ExitRule) {
     for (const ExitCase& c : kExitCases) {
         SCOPED_TRACE(c.name);
         view_ = RecordingView{};
-        view_.onClose = [this] { run_->FormCloseQuery(); };
         files_.stored.mousemove = c.mousemove;
         files_.stored.mouseclick = c.mouseclick;
         files_.stored.mousedouble = c.mousedouble;
@@ -401,11 +472,31 @@ TEST_F(SaverRunTest, ExitRule) {
                 case 'm':
                     run.FormMouseMove(step.x, step.y);
                     break;
+                case '1':
+                case '2':
+                    run.OtherMonitorMouseMove(step.input - '0', step.x, step.y);
+                    break;
                 case 'c':
-                    run.FormClick();
+                    run.LeftButtonDown();
+                    run.LeftButtonUp(true);
+                    break;
+                case 'p':
+                    run.LeftButtonDown();
+                    break;
+                case 'r':
+                    run.LeftButtonUp(true);
+                    break;
+                case 'o':
+                    run.LeftButtonUp(false);
                     break;
                 case 'd':
-                    run.FormClick();
+                    // As the platforms report one: the double click takes the second press's place.
+                    run.LeftButtonDown();
+                    run.LeftButtonUp(true);
+                    run.FormDblClick();
+                    run.LeftButtonUp(true);
+                    break;
+                case 'D':
                     run.FormDblClick();
                     break;
                 case 'k':
@@ -435,17 +526,20 @@ TEST_F(SaverRunTest, AHostOwnsTheInputAndNothingEndsTheRun) {
     }
     run.FormClick();
     run.FormDblClick();
-    run.FormKeyDown();
+    // The keys are the host's: the window leaves them to it.
+    EXPECT_FALSE(run.FormKeyDown());
     EXPECT_FALSE(run.Closed());
-    EXPECT_EQ(view_.closeRequests, 0);
+    EXPECT_EQ(view_.windowCloses, 0);
 }
 
 TEST_F(SaverRunTest, PanelShowsThePointerAndContinueHidesItAgain) {
     files_.stored.checklist = true;
     SaverRun& run = Start();
     EXPECT_EQ(view_.cursorCount, -1);
-    run.FormKeyDown();
+    EXPECT_TRUE(run.FormKeyDown());
     ASSERT_TRUE(view_.panelShown);
+    // While the panel is open the keys are its controls', not the window's.
+    EXPECT_FALSE(run.FormKeyDown());
     EXPECT_EQ(view_.cursorCount, 0);
     run.Button2Click();
     EXPECT_FALSE(view_.panelShown);
@@ -454,6 +548,32 @@ TEST_F(SaverRunTest, PanelShowsThePointerAndContinueHidesItAgain) {
     run.Button1Click();
     EXPECT_TRUE(run.Closed());
     EXPECT_GE(view_.cursorCount, 0);
+}
+
+// The keys are the window's even with the key setting off: they end nothing then, but reach no
+// control either.
+TEST_F(SaverRunTest, AKeyIsTheWindowsWithoutEndingTheRunWhenKeysAreOff) {
+    files_.stored.keydown = false;
+    SaverRun& run = Start();
+    EXPECT_TRUE(run.FormKeyDown());
+    EXPECT_FALSE(run.Closed());
+}
+
+// A window that goes without a close (its parent went): the day is saved and the pointer shown,
+// once; the run's own close afterwards neither saves nor touches the pointer again.
+TEST_F(SaverRunTest, AWindowGoneWithoutACloseSavesAndShowsThePointerOnce) {
+    SaverRun& run = Start();
+    view_.cursorCount = -3;
+    view_.calls.clear();
+    run.WindowDestroyed();
+    EXPECT_EQ(view_.calls, (std::vector<std::string>{"tick none", "save"}));
+    EXPECT_EQ(view_.cursorCount, 0);
+    view_.cursorCount = -1;
+    run.WindowDestroyed();
+    run.FormCloseQuery();
+    EXPECT_EQ(view_.cursorCount, -1);
+    EXPECT_EQ(files_.saves.size(), 1u);
+    EXPECT_EQ(view_.windowCloses, 0);
 }
 
 TEST_F(SaverRunTest, EnterOnThePanelPressesTheButtonWithTheKeyboardOr終了) {
@@ -492,8 +612,8 @@ TEST_F(SaverRunTest, StartUpInItsOrder) {
     EXPECT_EQ(view_.cursorCount, -1);
     run_->Timer0Timer();
     const std::vector<std::string> expected = {
-        "history stamp",  "load settings", "tick start-up", "set up sounds",     "day read",
-        "set up display", "first display", "load history",  "set up list panel", "tick game",
+        "history stamp", "load settings", "tick start-up",     "day read",  "set up display",
+        "first display", "load history",  "set up list panel", "tick game",
     };
     EXPECT_EQ(view_.calls, expected);
     EXPECT_TRUE(dayReadBeforeHistory);
@@ -522,10 +642,115 @@ TEST_F(SaverRunTest, LaysOutTheDisplayAndThePanel) {
     EXPECT_EQ(view_.shown->reelPos, kStartReelPositions);
     EXPECT_EQ(view_.panel.topLeft, (ScreenPoint{333, 257}));
 
+    // A window smaller than the display: the layout has the window's shape and holds the display,
+    // and the panel, never scaled, stands in the middle of the window as it is now.
     view_ = RecordingView{};
-    view_.area = {320, 200};
-    Start();
-    EXPECT_EQ(view_.panel.topLeft, (ScreenPoint{-18, -26}));
+    SaverRunSetup small;
+    small.window = {320, 200};
+    view_.windowSize = {330, 210};
+    SaverRun& scaled = Start(std::move(small));
+    EXPECT_TRUE(scaled.Scaled());
+    EXPECT_EQ(scaled.ScreenWidth(), 480);
+    EXPECT_EQ(scaled.ScreenHeight(), 300);
+    EXPECT_EQ(view_.panel.topLeft, (ScreenPoint{-13, -21}));
+}
+
+// A panel that the view draws larger than its 96-DPI size (a 150 % monitor under pictures shown
+// whole) is centred and kept clear of moves by the size the view gives.
+TEST_F(SaverRunTest, TheListPanelsRectangleIsAsLargeAsTheViewDrawsIt) {
+    view_.panelSize = {536, 380};
+    files_.stored.checklist = false;
+    SaverRun& run = Start();
+    EXPECT_EQ(view_.panel.topLeft, (ScreenPoint{244, 194}));
+    run.FormMouseMove(10, 10);    // where the pointer rests
+    run.FormMouseMove(20, 20);    // arms
+    run.FormMouseMove(245, 574);  // within the larger rectangle, its bottom edge included
+    run.FormMouseMove(780, 300);  // its right edge
+    EXPECT_FALSE(run.Closed());
+    run.FormMouseMove(781, 300);
+    EXPECT_TRUE(run.Closed());
+}
+
+// Losing the activation to another program ends the run and saves the day, whatever the exit
+// settings say; not while the list panel is open, nor in a preview or under a host.
+TEST_F(SaverRunTest, LosingTheActivationEndsTheRunButForTheListPanel) {
+    struct Case {
+        const char* name;
+        bool checklistOpen;
+        bool preview;
+        bool hostOwnsInput;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"running", false, false, false, true},
+        {"list panel open", true, false, false, false},
+        {"preview", false, true, false, false},
+        {"host", false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view_ = RecordingView{};
+        files_.saves.clear();
+        files_.stored = StoredToday();
+        files_.stored.mousemove = files_.stored.mouseclick = files_.stored.mousedouble = false;
+        files_.stored.keydown = c.checklistOpen;
+        files_.stored.checklist = c.checklistOpen;
+        SaverRunSetup setup;
+        setup.hostOwnsInput = c.preview || c.hostOwnsInput;
+        setup.smallerThanItsMonitor = c.preview;
+        SaverRun& run = Start(std::move(setup));
+        if (c.checklistOpen) {
+            run.FormKeyDown();
+            ASSERT_TRUE(view_.panelShown);
+        }
+        run.ActivationLost();
+        EXPECT_EQ(run.Closed(), c.ends);
+        EXPECT_EQ(files_.saves.size(), c.ends ? 1u : 0u);
+    }
+    // Once closed, a later loss asks for nothing.
+    run_->FormCloseQuery();
+    const int closes = view_.windowCloses;
+    run_->ActivationLost();
+    EXPECT_EQ(view_.windowCloses, closes);
+}
+
+// A new screen mid-run: the display, the information panel and the list panel are laid out on
+// it at once and the run plays on within it.
+TEST_F(SaverRunTest, ANewScreenLaysTheRunOutAgain) {
+    files_.stored.dispinf = true;
+    SaverRun& run = Start();
+    for (int tick = 0; tick < 100; ++tick) {
+        run.Timer1Timer();
+    }
+    run.ChangeScreen({800, 600});
+    EXPECT_EQ(run.ScreenWidth(), 800);
+    EXPECT_EQ(run.Engine().HomeOrigin, (ScreenPoint{160, 208}));
+    // The display stands where the engine has it on the new screen (the view repaints the rest).
+    const ScreenPoint at = run.Engine().DisplayOrigin;
+    EXPECT_EQ(run.Display().ShownArea(),
+              (PictureRect{at.left, at.top, kDisplayWidth, kDisplayHeight}));
+    EXPECT_EQ(view_.panel.topLeft, (ScreenPoint{221, 173}));
+    EXPECT_EQ(view_.panel.machineType, "マシンスペック タイプＡ");
+    EXPECT_EQ(view_.panel.startTime, "開始時刻 9:05:07");
+    EXPECT_LE(view_.info->Left() + InfoPanelDigits::kWidth, 800);
+    for (int tick = 0; tick < 5000; ++tick) {
+        run.Timer1Timer();
+        ASSERT_GE(view_.shownAt.left, 0);
+        ASSERT_LE(view_.shownAt.left, 800 - kDisplayWidth);
+        ASSERT_GE(view_.shownAt.top, 0);
+        ASSERT_LE(view_.shownAt.top, 600 - kDisplayHeight);
+        ASSERT_LE(view_.info->Left() + InfoPanelDigits::kWidth, 800);
+    }
+}
+
+// Before the start-up the new screen is only noted: the start-up lays out on it.
+TEST_F(SaverRunTest, ANewScreenBeforeTheStartUpCountsAtTheStartUp) {
+    SaverRun& run = Create();
+    run.ChangeScreen({800, 600});
+    EXPECT_EQ(view_.displayShows, 0);
+    run.Timer0Timer();
+    EXPECT_EQ(view_.shownAt, (ScreenPoint{160, 208}));
+    EXPECT_EQ(view_.panel.topLeft, (ScreenPoint{221, 173}));
 }
 
 TEST_F(SaverRunTest, ThemeNumberNoRowHasSetsUpNoTheme) {
@@ -597,6 +822,8 @@ TEST_F(SaverRunTest, DayCheckTakesTheSessionsFormAndThePlainOne) {
 
 TEST_F(SaverRunTest, SameDayContinuesTheCountersTheModeAndTheList) {
     files_.stored.dispinf = files_.stored.keep = files_.stored.kakustatus = true;
+    files_.stored.sound = files_.stored.soundreach = files_.stored.soundfever = true;
+    files_.PutSoundFiles();
     files_.stored.speck = 7;  // a machine that hits on every spin
     files_.stored.fevercount = 2;
     files_.stored.hamaricount = 11;
@@ -615,12 +842,15 @@ TEST_F(SaverRunTest, SameDayContinuesTheCountersTheModeAndTheList) {
     const std::string& line = view_.listLines[2];
     EXPECT_NE(line.find(HitCountPiece(12) + HitModePiece(7, true)), std::string::npos);
     EXPECT_TRUE(line.ends_with(HitTimePiece({9, 5, 7})));
-    EXPECT_EQ(view_.sounds, (std::vector<SaverSound>{SaverSound::kReach, SaverSound::kFever}));
+    EXPECT_EQ(view_.sounds, (std::vector<std::string>{"KUGIDAMA_REACH.WAV", "KUGIDAMA_FEVER.WAV"}));
 
+    // The hit was saved at once; the close adds what came after it.
     run.FormCloseQuery();
-    ASSERT_EQ(files_.saves.size(), 1u);
+    ASSERT_EQ(files_.saves.size(), 2u);
     EXPECT_EQ(files_.saves[0].start.historyLinesRead, 2);
     EXPECT_EQ(files_.saves[0].lines, 3);
+    EXPECT_EQ(files_.saves[1].start.historyLinesRead, 3);
+    EXPECT_EQ(files_.saves[1].start.settings.fevercount, 3);
 }
 
 TEST_F(SaverRunTest, KeepOffListsOnlyThisRunsHits) {
@@ -651,17 +881,18 @@ TEST_F(SaverRunTest, FullListTakesNoMoreLinesButTheHitStillCounts) {
     EXPECT_EQ(view_.listLines.size(), static_cast<std::size_t>(HitHistory::kCapacity));
 }
 
-// Every tick shows the display once, where the engine put it; the big hit's flash shows black, and
+// Every tick brings the display where the engine put it; the big hit's flash shows black, and
 // a reach's jump home first fills the old place black.
 TEST_F(SaverRunTest, EveryTickShowsTheDisplayWhereTheEngineHasIt) {
     files_.stored.speck = 7;
     SaverRun& run = Start();
     bool sawBlack = false;
     for (int tick = 0; tick < 3000 && !sawBlack; ++tick) {
-        const int before = view_.displayShows;
         run.Timer1Timer();
-        EXPECT_EQ(view_.displayShows, before + 1);
-        EXPECT_EQ(view_.shownAt, run.Engine().DisplayOrigin);
+        const ScreenPoint at = run.Engine().DisplayOrigin;
+        EXPECT_EQ(run.Display().ShownArea(),
+                  (PictureRect{at.left, at.top, kDisplayWidth, kDisplayHeight}));
+        EXPECT_EQ(view_.shownAt, at);
         sawBlack = !view_.shown.has_value();
     }
     EXPECT_TRUE(sawBlack);
@@ -678,7 +909,7 @@ TEST_F(SaverRunTest, WhatTheCloseWrites) {
         bool dispinf;
         bool settingsUnreadable;
         bool historyUnreadable;
-        bool preview;
+        bool preview;  // a host's window smaller than its monitor
         bool startedUp;
         bool saves;
         bool writeSettings;
@@ -700,7 +931,8 @@ TEST_F(SaverRunTest, WhatTheCloseWrites) {
         files_.settingsError = c.settingsUnreadable ? "settings unreadable" : "";
         files_.historyError = c.historyUnreadable ? "history unreadable" : "";
         SaverRunSetup setup;
-        setup.preview = c.preview;
+        setup.hostOwnsInput = c.preview;
+        setup.smallerThanItsMonitor = c.preview;
         SaverRun& run = Create(std::move(setup));
         if (c.startedUp) {
             run.Timer0Timer();
@@ -768,8 +1000,9 @@ TEST_F(SaverRunTest, ClosesOnceAndShowsThePointerBeforeItsErrors) {
     view_.cursorCount = -3;
     view_.calls.clear();
     run.FormCloseQuery();
-    EXPECT_EQ(view_.calls,
-              (std::vector<std::string>{"tick none", "save", "release display", "error"}));
+    EXPECT_EQ(view_.calls, (std::vector<std::string>{"hide covers", "tick none", "save", "error",
+                                                     "close window"}));
+    EXPECT_FALSE(run.Display().Ready());
     EXPECT_EQ(view_.cursorCount, 0);
     EXPECT_EQ(view_.errorsTo, (std::vector<SaverErrorTo>{SaverErrorTo::kViewer}));
 
@@ -808,12 +1041,163 @@ TEST_F(SaverRunTest, SaveAtProcessExitSavesOnceAndTouchesNoWindow) {
     EXPECT_EQ(files_.saves.size(), 1u);
 }
 
+// A long run saves its progress at each big hit and every few minutes without one. Each save
+// that wrote its file measures the next from where it stood; one that could not write leaves the
+// start where it was, so the next save still carries everything since, and it goes to the log
+// without stopping the run.
+TEST_F(SaverRunTest, ALongRunSavesItsProgressAndEachSaveMovesItsStartOn) {
+    files_.stored.dispinf = true;
+    files_.stored.allcount = 30;
+    files_.stored.speck = 1;
+    SaverRun& run = Start();
+    for (int i = 0; i < kProgressSaveTicks && records_.settings.fevercount == 0; ++i) {
+        run.Timer1Timer();
+    }
+    if (records_.settings.fevercount != 0) {
+        GTEST_SKIP() << "this seed hits before the first timed save";
+    }
+    ASSERT_EQ(files_.saves.size(), 1u);
+    const int savedSpins = records_.settings.allcount;
+    EXPECT_GT(savedSpins, 30);
+    EXPECT_EQ(files_.saves[0].start.settings.allcount, 30);
+    EXPECT_TRUE(view_.errors.empty());
+
+    files_.saveErrors = {"disk full"};
+    for (int i = 0; i < kProgressSaveTicks && files_.saves.size() < 2; ++i) {
+        run.Timer1Timer();
+    }
+    ASSERT_EQ(files_.saves.size(), 2u);
+    EXPECT_EQ(files_.saves[1].start.settings.allcount, savedSpins);
+    EXPECT_EQ(view_.errorsTo, (std::vector<SaverErrorTo>{SaverErrorTo::kLog}));
+    EXPECT_TRUE(run.Running());
+
+    files_.saveErrors.clear();
+    run.FormCloseQuery();
+    ASSERT_EQ(files_.saves.size(), 3u);
+    EXPECT_EQ(files_.saves[2].start.settings.allcount, savedSpins);
+    EXPECT_FALSE(run.SaveFailed());
+}
+
+// The save for a process that ends without its close (from another thread, while the window's
+// thread may be stuck) saves where the run stood at its last tick, once: the close after it saves
+// nothing more, and neither does a second call. Before the day is read there is nothing to save.
+TEST_F(SaverRunTest, TheSaveBeforeTheProcessEndsSavesOnceFromTheLastTick) {
+    files_.stored.dispinf = true;
+    SaverRun& created = Create();
+    EXPECT_FALSE(created.SaveBeforeProcessEnds().held);
+    EXPECT_TRUE(files_.saves.empty());
+
+    created.Timer0Timer();
+    created.Timer1Timer();
+    const int spins = records_.settings.allcount;
+    view_.calls.clear();
+    files_.saveErrors = {"cannot write"};
+    const SaverRun::EndingSave first = created.SaveBeforeProcessEnds();
+    EXPECT_TRUE(first.held);
+    EXPECT_TRUE(first.failed);
+    EXPECT_EQ(first.errors, files_.saveErrors);
+    // Nothing of the view: its thread may be the one that is stuck.
+    EXPECT_EQ(view_.calls, (std::vector<std::string>{"save"}));
+    ASSERT_EQ(files_.saves.size(), 1u);
+    EXPECT_EQ(files_.saves[0].now.allcount, spins);
+
+    const SaverRun::EndingSave second = created.SaveBeforeProcessEnds();
+    EXPECT_TRUE(second.held);
+    EXPECT_TRUE(second.failed);
+    EXPECT_TRUE(second.errors.empty());
+    created.FormCloseQuery();
+    EXPECT_EQ(files_.saves.size(), 1u);
+    EXPECT_TRUE(created.SaveFailed());
+}
+
+// After the close has saved, the save for the end of the process finds it done and tells how it
+// went.
+TEST_F(SaverRunTest, TheSaveBeforeTheProcessEndsFindsTheClosesSave) {
+    files_.saveErrors = {"cannot write"};
+    SaverRun& run = Start();
+    run.FormCloseQuery();
+    const SaverRun::EndingSave ending = run.SaveBeforeProcessEnds();
+    EXPECT_TRUE(ending.held);
+    EXPECT_TRUE(ending.failed);
+    EXPECT_TRUE(ending.errors.empty());
+    EXPECT_EQ(files_.saves.size(), 1u);
+}
+
 TEST_F(SaverRunTest, ASoundThatCannotBeOpenedIsReportedAndTheRunGoesOn) {
     view_.soundError = "KUGIDAMA_REACH.WAV: no sound";
+    files_.stored.sound = files_.stored.soundreach = true;
+    files_.PutSoundFiles();
     SaverRun& run = Start();
     EXPECT_EQ(view_.errors, (std::vector<std::string>{view_.soundError}));
     EXPECT_TRUE(run.Initialised());
     EXPECT_EQ(view_.tick, SaverTick::kGame);
+}
+
+// The frame log: the first picture and every tick after it, written at the close, or when the
+// process ends without one; a file that cannot be written is reported and costs the day nothing.
+TEST_F(SaverRunTest, FrameLogHoldsTheFirstPictureAndEveryTick) {
+    const testing::TemporaryFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    const auto linesOf = [](const std::string& text) {
+        std::vector<std::string> kinds;
+        std::size_t start = 0;
+        for (std::size_t end; (end = text.find('\n', start)) != std::string::npos;
+             start = end + 1) {
+            kinds.push_back(text.substr(start, text.find(' ', start) - start));
+        }
+        return kinds;
+    };
+    for (const bool atProcessExit : {false, true}) {
+        SCOPED_TRACE(atProcessExit ? "at the process's end" : "at the close");
+        SaverRunSetup setup;
+        setup.frameLog = folder / "frames.log";
+        SaverRun& run = Create(std::move(setup));
+        run.Timer1Timer();  // before the start-up: no picture
+        run.Timer0Timer();
+        for (int tick = 0; tick < 3; ++tick) {
+            run.Timer1Timer();
+        }
+        if (atProcessExit) {
+            run.SaveAtProcessExit();
+        } else {
+            run.FormCloseQuery();
+        }
+        EXPECT_TRUE(view_.errors.empty());
+        EXPECT_EQ(linesOf(testing::ReadBytes(folder / "frames.log")),
+                  (std::vector<std::string>{"first", "tick", "tick", "tick"}));
+    }
+
+    std::filesystem::create_directory(folder / "a folder");
+    SaverRunSetup setup;
+    setup.frameLog = folder / "a folder";
+    SaverRun& run = Start(std::move(setup));
+    run.FormCloseQuery();
+    ASSERT_EQ(view_.errors.size(), 1u);
+    EXPECT_NE(view_.errors[0].find("a folder"), std::string::npos) << view_.errors[0];
+    EXPECT_EQ(files_.saves.size(), 3u);
+}
+
+// KUGIDAMA_SEED replays a run when it is an unsigned 32-bit decimal number, and nothing else
+// does: anything else leaves the clock's seed.
+TEST(StartSeed, TakesUnsigned32BitDecimalsOnlyElseTheClock) {
+    const auto clock =
+        std::chrono::system_clock::time_point(std::chrono::milliseconds(86'400'000 * 3 + 1234));
+    const std::uint32_t clockSeed = MillisecondsSinceMidnightUtc(clock);
+    ASSERT_EQ(clockSeed, 1234u);
+    const std::pair<const char*, std::uint32_t> cases[] = {
+        {"0", 0u},
+        {"12345", 12345u},
+        {"4294967295", 4294967295u},
+        {"4294967296", clockSeed},
+        {"-1", clockSeed},
+        {"12a", clockSeed},
+        {"", clockSeed},
+        {" 5", clockSeed},
+        {"99999999999", clockSeed},
+    };
+    for (const auto& [text, seed] : cases) {
+        EXPECT_EQ(StartSeed(text, clock), seed) << text;
+    }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-// The saver's display on a GDI surface: what DisplaySurface puts on a device context must be the
-// core's composition where the display stands and black everywhere it stood before, whichever
-// columns a tick changed. Drawn into a memory bitmap and read back pixel for pixel (under wine,
-// scripts/check-windows.sh).
-#include "windows/saver/display_surface.h"
+// The saver's display on a GDI surface: what the core's display has GdiDisplayPresenter put on a
+// device context must be the core's composition where the display stands and black everywhere it
+// stood before, whichever columns a tick changed. Drawn into a memory bitmap and read back pixel
+// for pixel (under wine, scripts/check-windows.sh).
+#include "windows/saver/gdi_display_presenter.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -15,8 +15,9 @@
 namespace kugidama::win {
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 400;
+// Room for the steps' places at twice the size.
+constexpr int kWidth = 1600;
+constexpr int kHeight = 900;
 
 // A strip whose every pixel names its row and column, so a block a row or a column off shows.
 PixelBuffer TellTaleStrip() {
@@ -61,9 +62,10 @@ class MemorySurface {
 };
 
 // The first pixel where `surface` differs from black with the composition of `scene` at `origin`
-// (none: all black), or an empty string.
+// (none: all black), each of its pixels a square of `multiple` pixels, or an empty string.
 std::string Mismatch(const MemorySurface& surface, const ReelStrip& strip,
-                     const std::optional<ReelScene>& scene, std::optional<ScreenPoint> origin) {
+                     const std::optional<ReelScene>& scene, std::optional<ScreenPoint> origin,
+                     int multiple = 1) {
     GdiFlush();
     DisplayBuffer expected;
     if (scene) {
@@ -73,8 +75,8 @@ std::string Mismatch(const MemorySurface& surface, const ReelStrip& strip,
         for (int x = 0; x < kWidth; ++x) {
             Pixel want = kBlackPixel;
             if (origin) {
-                const int dx = x - origin->left;
-                const int dy = y - origin->top;
+                const int dx = x / multiple - origin->left;
+                const int dy = y / multiple - origin->top;
                 if (dx >= 0 && dy >= 0 && dx < kDisplayWidth && dy < kDisplayHeight) {
                     want = expected.pixels().Row(dy)[dx];
                 }
@@ -95,15 +97,28 @@ ReelScene Scene(int left, int middle, int right, bool kakuhen = false) {
     return scene;
 }
 
-TEST(DisplaySurface, ShowsTheCompositionWhereItStandsAndBlackWhereItStood) {
+void ShowsTheCompositionWhereItStands(int multiple);
+
+// At 100 % and, on a monitor of 200 %, with every pixel a square of four.
+TEST(GdiDisplayPresenter, ShowsTheCompositionWhereItStandsAndBlackWhereItStood) {
+    for (const int multiple : {1, 2}) {
+        SCOPED_TRACE("multiple " + std::to_string(multiple));
+        ShowsTheCompositionWhereItStands(multiple);
+    }
+}
+
+void ShowsTheCompositionWhereItStands(int multiple) {
     MemorySurface surface;
     const RECT whole{0, 0, kWidth, kHeight};
     FillRect(surface.Dc(), &whole, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     const PixelBuffer pixels = TellTaleStrip();
     ReelStrip strip;
     strip.CopyFrom(pixels.data(), pixels.width(), pixels.height(), std::size_t(pixels.width()));
-    DisplaySurface display;
-    display.SetUp(&pixels);
+    ReelDisplay display;
+    display.SetUp().CopyFrom(pixels.data(), pixels.width(), pixels.height(),
+                             std::size_t(pixels.width()));
+    GdiDisplayPresenter presenter = GdiDisplayPresenter::OnDc(surface.Dc());
+    presenter.SetMultiple(multiple);
 
     // Each step: the scene, where the display stands, a black fill first or not.
     struct Step {
@@ -126,43 +141,31 @@ TEST(DisplaySurface, ShowsTheCompositionWhereItStandsAndBlackWhereItStood) {
     ScreenPoint last{160, 108};
     for (const Step& step : steps) {
         if (step.fillFirst) {
-            display.FillBlack(surface.Dc(), last);
+            display.FillBlack(last, presenter);
         }
         display.SetScene(step.scene ? &*step.scene : nullptr);
-        display.Present(surface.Dc(), step.origin);
+        display.Show(step.origin, presenter);
         last = step.origin;
-        EXPECT_EQ(Mismatch(surface, strip, step.scene, step.origin), "") << step.name;
+        EXPECT_EQ(Mismatch(surface, strip, step.scene, step.origin, multiple), "") << step.name;
     }
 
     // A paint over white puts the display back where it stands; nothing else.
     const RECT white{0, 0, kWidth, kHeight};
     FillRect(surface.Dc(), &white, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     FillRect(surface.Dc(), &white, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    display.Paint(surface.Dc());
-    EXPECT_EQ(Mismatch(surface, strip, Scene(0, 216, 100), ScreenPoint{300, 200}), "");
+    presenter.Paint(surface.Dc(), display);
+    EXPECT_EQ(Mismatch(surface, strip, Scene(0, 216, 100), ScreenPoint{300, 200}, multiple), "");
+    // Where it stands, in the window's pixels.
+    const auto shown = presenter.ShownOnWindow(display);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->left, 300 * multiple);
+    EXPECT_EQ(shown->bottom, (200 + kDisplayHeight) * multiple);
 
     // A black fill over it: the window shows no display any more, and a paint puts none back.
-    display.FillBlack(surface.Dc(), {300, 200});
+    display.FillBlack({300, 200}, presenter);
     EXPECT_FALSE(display.ShownArea());
-    display.Paint(surface.Dc());
+    presenter.Paint(surface.Dc(), display);
     EXPECT_EQ(Mismatch(surface, strip, std::nullopt, std::nullopt), "");
-}
-
-TEST(DisplaySurface, ReleasedShowsNothing) {
-    MemorySurface surface;
-    const RECT whole{0, 0, kWidth, kHeight};
-    FillRect(surface.Dc(), &whole, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    DisplaySurface display;
-    const ReelScene scene = Scene(1, 2, 3);
-    display.SetScene(&scene);  // before the set-up: nothing to compose into
-    display.Present(surface.Dc(), {10, 10});
-    EXPECT_EQ(Mismatch(surface, ReelStrip(), std::nullopt, std::nullopt), "");
-    display.SetUp(nullptr);
-    display.Release();
-    display.SetScene(&scene);
-    display.Present(surface.Dc(), {10, 10});
-    display.Paint(surface.Dc());
-    EXPECT_EQ(Mismatch(surface, ReelStrip(), std::nullopt, std::nullopt), "");
 }
 
 }  // namespace
