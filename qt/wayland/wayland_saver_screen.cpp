@@ -121,9 +121,12 @@ struct Output {
 }  // namespace
 
 struct WaylandSaverScreen::Wayland {
-    explicit Wayland(QWidget& w) : window(w) {}
+    Wayland(WaylandSaverScreen& screen, QWidget& w) : self(&screen), window(w) {}
 
+    WaylandSaverScreen* self;
     QWidget& window;
+    // A commit of the playing output's surface is on its way (see CommitParent).
+    bool commitPosted = false;
     CoverInput cover;
     std::function<void()> lost;
     wl_display* connection = nullptr;
@@ -600,9 +603,23 @@ void WaylandSaverScreen::Wayland::AttachLayer(Layer& layer) {
 }
 
 void WaylandSaverScreen::Wayland::CommitParent() {
-    if (layersOn != nullptr && layersOn->surface != nullptr) {
-        wl_surface_commit(layersOn->surface);
+    // Once the handler that changed something is done: the display, the information panel and the
+    // list panel, whose subsurfaces hold their commits until their parent's, come on the screen
+    // together, as one picture of the tick.
+    if (commitPosted) {
+        return;
     }
+    commitPosted = true;
+    QMetaObject::invokeMethod(
+        self,
+        [this] {
+            commitPosted = false;
+            if (layersOn != nullptr && layersOn->surface != nullptr && !gone) {
+                wl_surface_commit(layersOn->surface);
+                wl_display_flush(connection);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void WaylandSaverScreen::Wayland::CopyInto(Layer& layer, WaylandShmBuffer& buffer,
@@ -963,7 +980,8 @@ void WaylandSaverScreen::Wayland::Key(std::uint32_t code, bool pressed) {
     RefreshWidgets();
 }
 
-WaylandSaverScreen::WaylandSaverScreen(QWidget& window) : wl_(std::make_unique<Wayland>(window)) {}
+WaylandSaverScreen::WaylandSaverScreen(QWidget& window)
+    : wl_(std::make_unique<Wayland>(*this, window)) {}
 
 WaylandSaverScreen::~WaylandSaverScreen() = default;
 

@@ -128,7 +128,7 @@ matching_tick() {
         size=$(identify -format '%wx%h' "$work/shot.png")
         convert "$work/shot.png" -depth 8 "rgb:$work/shot.rgb"
         if found=$(KUGIDAMA_DIR=$work/data "$screen_tool" --seed "$seed" --screen "$size" \
-            --pictures "$work/pictures" --ticks 20000 --not-before "$not_before" \
+            --pictures "$work/pictures" --ticks 3000 --not-before "$not_before" \
             --find "$work/shot.rgb" --closest "$work/nearest.ppm"); then
             echo "$found"
             return 0
