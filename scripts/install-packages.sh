@@ -47,8 +47,9 @@ packages=(
     # a real screen-saver host for the host test, and xrandr to give its display two monitors
     xscreensaver x11-xserver-utils
     # the Wayland tests: a headless compositor, its pictures of an output, keys, the idle daemon,
-    # Qt's Wayland platform for another program's window; pkill for the idle daemon's resume
-    sway grim wtype swayidle qt6-wayland procps
+    # Qt's Wayland platform for another program's window; pkill for the idle daemon's resume;
+    # XWayland for the saver with Qt on X11 in a Wayland session
+    sway grim wtype swayidle qt6-wayland procps xwayland
     # the Windows program's installer and zip (scripts/build-windows-installer.sh)
     nsis zip
     # the Debian package and the checkers of what it installs: lintian, desktop entries,

@@ -5,6 +5,8 @@
 #                       input devices) with OUTPUTS outputs (HEADLESS-1, HEADLESS-2, ...) and the
 #                       given extra lines in its configuration; exports WAYLAND_DISPLAY (a full
 #                       path), SWAYSOCK and the clients' own XDG_RUNTIME_DIR
+#   start_xwayland      (after start_sway with "xwayland enable" among the lines) exports DISPLAY,
+#                       sway's XWayland, open to this user
 #   sway_pid            the process started (runuser, as root), once started
 #   sway_compositor_pid the compositor's own process id (for its CPU time), once started
 #
@@ -43,7 +45,7 @@ start_sway() {
         chmod 755 "$sway_dir"
     fi
     {
-        echo "xwayland disable"
+        [[ "$extra" == *"xwayland enable"* ]] || echo "xwayland disable"
         echo "default_border none"
         echo "focus_follows_mouse no"
         printf '%s\n' "$extra"
@@ -81,4 +83,26 @@ start_sway() {
     echo "sway has not all of its $outputs outputs:" >&2
     cat "$sway_dir/sway.log" >&2
     return 1
+}
+
+start_xwayland() {
+    local display=""
+    rm -f "$sway_dir/runtime/display"
+    # sway's own children know its XWayland; it lets the same user in, and this user once told.
+    swaymsg exec "echo \$DISPLAY >'$sway_dir/runtime/display'" >/dev/null
+    for _ in $(seq 50); do
+        display=$(cat "$sway_dir/runtime/display" 2>/dev/null || true)
+        [ -n "$display" ] && break
+        sleep 0.1
+    done
+    if [ -z "$display" ]; then
+        echo "sway's XWayland did not say its display" >&2
+        return 1
+    fi
+    swaymsg exec "xhost +si:localuser:$(id -un) >'$sway_dir/runtime/xhost.log' 2>&1" >/dev/null
+    for _ in $(seq 100); do
+        DISPLAY=$display xhost >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    export DISPLAY=$display
 }

@@ -230,8 +230,8 @@ case_exit_methods() {
     "$pointer_tool" -s 700 click click >/dev/null
     still_running && pass "mousedouble only: two slow clicks leave it running" ||
         fail "mousedouble only: two slow clicks ended it"
-    "$pointer_tool" -s 200 press >/dev/null
-    "$pointer_tool" -s 10 release press release >/dev/null
+    # The button's times are the pointer tool's own: 100 ms apart however busy the machine is.
+    "$pointer_tool" -s 100 click click >/dev/null
     ended_and_saved "mousedouble only: a double click"
 
     write_settings 0 0 0 1 0 1
@@ -330,6 +330,31 @@ case_scale() {
     fi
     wtype -s 1000 a
     ended_and_saved "a key at scale 2"
+}
+
+# With Qt forced onto XWayland (QT_QPA_PLATFORM=xcb) the saver still covers every output from
+# the overlay layer: the display on the first, black on the second.
+case_xwayland() {
+    start_sway 2 "xwayland enable
+output HEADLESS-1 mode 1280x720 position 0 0
+output HEADLESS-2 mode 800x600 position 1280 0"
+    start_xwayland
+    prepare_pictures
+    write_settings 1 1 1 1 0 1
+    QT_QPA_PLATFORM=xcb start_saver
+    local found
+    if found=$(matching_tick 0); then
+        pass "Qt on XWayland: HEADLESS-1 shows the core's composition ($found)"
+    else
+        fail "Qt on XWayland: HEADLESS-1 does not show the core's composition"
+    fi
+    if output_black HEADLESS-2; then
+        pass "Qt on XWayland: HEADLESS-2 is black"
+    else
+        fail "Qt on XWayland: HEADLESS-2 is not black"
+    fi
+    wtype -s 1000 a
+    ended_and_saved "Qt on XWayland: a key"
 }
 
 # An output switched off during the run is let go, one added is covered black; the display goes
