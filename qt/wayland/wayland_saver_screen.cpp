@@ -595,9 +595,19 @@ void WaylandSaverScreen::Wayland::AttachLayer(Layer& layer) {
     layer.subsurface =
         wl_subcompositor_get_subsurface(subcompositor, layer.surface, layersOn->surface);
     wl_subsurface_set_position(layer.subsurface, layer.position.x(), layer.position.y());
+    // New buffers: the compositor may keep the old ones as the last picture of the surface's old
+    // place and never release them.
+    layer.buffers = {};
     layer.stale = {QRect(QPoint(), layer.size), QRect(QPoint(), layer.size)};
     layer.mapped = false;
-    if (layer.shown) {
+    if (!layer.shown) {
+        return;
+    }
+    if (layer.widget != nullptr) {
+        // Drawn anew, at the scale of the output it stands on now.
+        layer.picture = QImage();
+        RenderWidget(layer);
+    } else {
         Present(layer, QRect(QPoint(), layer.size));
     }
 }
@@ -626,7 +636,11 @@ void WaylandSaverScreen::Wayland::CopyInto(Layer& layer, WaylandShmBuffer& buffe
                                            const QRect& area) {
     const int scale = layer.scale;
     if (layer.widget != nullptr) {
-        // The widget's picture is at the layer's scale already.
+        // The widget's picture is at the layer's scale already; one drawn at another scale waits
+        // for the next drawing.
+        if (layer.picture.size() != layer.size * scale) {
+            return;
+        }
         const QRect pixels(area.topLeft() * scale, area.size() * scale);
         for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
             const auto* from =

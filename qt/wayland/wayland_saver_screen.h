@@ -20,9 +20,10 @@
 //   take: the exit rules stay the run's.
 //
 // The display plays on the first output the compositor announces (sway and the other wlroots
-// compositors announce them in the order of their outputs' configuration, KWin its primary first);
-// the others stay black. An output that comes during the run is covered black; one that goes is
-// let go, and when it was the playing one the display moves to the first output left.
+// compositors announce them in the order they were set up); the others stay black. An output that
+// comes during the run is covered black; one that goes (its wl_output withdrawn, or its surface
+// closed by the compositor) is let go, and when it was the playing one the display moves to the
+// first output left.
 // On an output of scale 2 every picture is drawn with each pixel doubled into a buffer of twice
 // the size, so it shows at the output's scale as crisp as on X11 at 2x.
 #pragma once
@@ -31,7 +32,6 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
-#include <QTimer>
 #include <functional>
 #include <memory>
 
