@@ -18,7 +18,6 @@
 #include "windows/platform/pixel_bitmap.h"
 #include "windows/platform/wide_text.h"
 #include "windows/platform/window_class.h"
-#include "windows/resources/resource_ids.h"
 #include "windows/saver/hit_list_panel.h"
 #include "windows/saver/info_panel_view.h"
 #include "windows/saver/monitor_covers.h"
@@ -38,10 +37,6 @@ std::uint32_t StartSeed() {
         return *fixed;
     }
     return MillisecondsSinceMidnightUtc(std::chrono::system_clock::now());
-}
-
-int ReelStripResource(int theme) {
-    return IDR_REEL_STRIP_THEME1 + (theme - 1);
 }
 
 }  // namespace
@@ -306,7 +301,7 @@ void SaverWindow::SetUpDisplay(const ReelTheme* theme) {
     std::optional<PixelBuffer> strip;
     if (theme != nullptr) {
         try {
-            strip = EmbeddedPixels(instance_, ReelStripResource(theme->number));
+            strip = EmbeddedPixels(instance_, theme->stripPicture);
         } catch (const ProgramError& error) {
             // The reels stay black; the saver runs all the same.
             ReportError(error.what());
