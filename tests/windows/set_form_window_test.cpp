@@ -91,8 +91,10 @@ TEST_F(SetFormWindowTest, EveryThemeHasItsLineAndItsPicturesEveryTypeItsButton) 
         }
         ASSERT_NE(label, nullptr) << "no name";
         const LONG line = (label->place.top + label->place.bottom) / 2;
+        // On the same page: the pages lie over each other.
         const auto onItsLine = [&](const Child& child) {
-            return child.place.top <= line && line < child.place.bottom;
+            return GetParent(child.window) == GetParent(label->window) && child.place.top <= line &&
+                   line < child.place.bottom;
         };
         int buttons = 0;
         int emblems = 0;
