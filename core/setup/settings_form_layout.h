@@ -128,7 +128,8 @@ class FormName {
   private:
     constexpr void Append(std::string_view part) {
         for (const char c : part) {
-            text_[size_++] = c;  // out of room: not a constant expression, so the build stops
+            text_[size_++] = c;
+            // A throw is no constant expression: a name too long stops the build.
             if (size_ == text_.size()) {
                 throw "a control's name is too long";
             }
@@ -488,13 +489,11 @@ constexpr std::string_view FormControlsOverlapping(std::span<const FormControl> 
 constexpr std::string_view FormRadioGroupBroken(std::span<const FormControl> layout) {
     for (std::size_t i = 0; i < layout.size(); ++i) {
         const FormControl& control = layout[i];
-        const FormControl* previous = i > 0 ? &layout[i - 1] : nullptr;
-        const bool continuesGroup =
-            previous != nullptr && previous->kind == FormControlKind::kRadioButton &&
-            control.kind == FormControlKind::kRadioButton && previous->shows == control.shows;
-        const bool endsGroup = previous != nullptr &&
-                               previous->kind == FormControlKind::kRadioButton &&
-                               previous->page == control.page && !continuesGroup;
+        // Indices, not pointers: GCC's sanitizers make a pointer's test no constant expression.
+        const bool afterRadio = i > 0 && layout[i - 1].kind == FormControlKind::kRadioButton;
+        const bool continuesGroup = afterRadio && control.kind == FormControlKind::kRadioButton &&
+                                    layout[i - 1].shows == control.shows;
+        const bool endsGroup = afterRadio && layout[i - 1].page == control.page && !continuesGroup;
         const bool startsGroup =
             control.kind == FormControlKind::kRadioButton ? !continuesGroup : endsGroup;
         if (continuesGroup ? control.groupStart : startsGroup && !control.groupStart) {
