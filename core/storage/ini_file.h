@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace kugidama::platform {
 class ExclusiveFileLock;
@@ -33,8 +34,8 @@ void UpdateIniFile(const std::filesystem::path& path, const std::function<void(I
 class IniFileLock {
   public:
     // Creates the data directory when it does not exist, then waits a few seconds at most for the
-    // lock. Throws ProgramError ("<file name> に書き込めません (<path>: <reason>)") when it cannot
-    // be had.
+    // lock; once it has it, finishes a save that was cut off (FinishInterruptedSave). Throws
+    // ProgramError ("<file name> に書き込めません (<path>: <reason>)") when it cannot be had.
     explicit IniFileLock(const std::filesystem::path& iniPath);
     ~IniFileLock();
     IniFileLock(const IniFileLock&) = delete;
@@ -43,6 +44,14 @@ class IniFileLock {
   private:
     std::unique_ptr<platform::ExclusiveFileLock> lock_;
 };
+
+// The text an update starts from, for a caller that holds the file's lock and writes the result
+// itself (with other files, see core/storage/save_journal.h). Throws ProgramError as UpdateIniFile
+// does when something is there that cannot be read whole.
+IniText ReadLockedIniFileForUpdate(const IniFileLock& held, const std::filesystem::path& path);
+
+// "<file name> に書き込めません (<path>: <reason>)": how a refused write of the file is reported.
+std::string IniWriteError(const std::filesystem::path& path, const std::string& reason);
 
 // UpdateIniFile for a caller that holds the file's lock already.
 void UpdateLockedIniFile(const IniFileLock& held, const std::filesystem::path& path,
