@@ -29,6 +29,9 @@ one_monitor_again() {
 }
 
 echo "== /s on two monitors, told that the display changed (at ${SECONDS} s)"
+# The parts after this one want the display whole, also when this one stops half-way (the part
+# runs in a shell of its own, which this trap ends).
+trap one_monitor_again EXIT
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /d N /f >>"$work/wine-prefix.log" 2>&1
 xrandr --setmonitor kugidama-left 640/169x1024/271+0+0 screen >/dev/null
 xrandr --setmonitor kugidama-right 640/169x1024/271+640+0 none >/dev/null
