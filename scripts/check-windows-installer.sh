@@ -6,7 +6,9 @@
 #                    nothing; kugidama-setup.exe /S installs, the uninstaller (/S) removes,
 #                    each compared with the table of files and registry values below (the
 #                    64-bit build in System32, the uninstaller's entry in the 64-bit registry,
-#                    the current screen saver set and then cleared, the data folder kept); with
+#                    the current screen saver set over another one and that one given back,
+#                    the data folder kept); installed twice, the uninstall still gives back the
+#                    one before the first; over no screen saver, none after the uninstall; with
 #                    /SETCURRENT=0 another current screen saver stays as it was, through the
 #                    install and the uninstall
 #   32-bit Windows   kugidama-setup.exe /S installs the 32-bit build; it opens its settings
@@ -118,6 +120,7 @@ declare -A registry_keys=(
     [uninstall]='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\kugidama'
     [wow64]='HKLM\Software\WOW6432Node\Microsoft\Windows\CurrentVersion\Uninstall\kugidama'
     [desktop]='HKCU\Control Panel\Desktop'
+    [previous]='HKCU\Software\kugidama\Setup'
 )
 export_keys() {
     rm -rf "$work/keys"
@@ -187,17 +190,20 @@ check_estimated_size() {
     fi
 }
 
-# Installs silently with the switches $2..., checks the tables, puts a settings file into the
-# data folder, uninstalls silently, checks the tables again. The session's name is $1.
+# Installs silently with the switches $2... ($installs times, once unless set), checks the
+# tables, puts a settings file into the data folder, uninstalls silently, checks the tables
+# again. The session's name is $1.
 install_and_uninstall() {
-    local session=$1
+    local session=$1 round
     shift
     put_data_file
-    run_program "$setup" /S "$@"
-    if [ "$status" -ne 0 ]; then
-        fail "$session: kugidama-setup.exe /S $*: exit status $status"
-        program_output
-    fi
+    for round in $(seq "${installs:-1}"); do
+        run_program "$setup" /S "$@"
+        if [ "$status" -ne 0 ]; then
+            fail "$session: kugidama-setup.exe /S $* (install $round): exit status $status"
+            program_output
+        fi
+    done
     check_state 1 "$session (installed)"
     check_estimated_size "$session" "$installed_program_file"
     # The uninstaller copies itself away and ends, so that its copy can remove it; it is done
@@ -264,6 +270,35 @@ choose_other_screen_saver() {
     wine reg add "${registry_keys[desktop]}" /v SCRNSAVE.EXE /d "$other" /f >/dev/null 2>&1
     wine reg add "${registry_keys[desktop]}" /v ScreenSaveActive /d 0 /f >/dev/null 2>&1
 }
+# No screen saver at all before the install, as after "(None)" on a system never told of one.
+choose_no_screen_saver() {
+    wine reg delete "${registry_keys[desktop]}" /v SCRNSAVE.EXE /f >/dev/null 2>&1 || true
+    wine reg delete "${registry_keys[desktop]}" /v ScreenSaveActive /f >/dev/null 2>&1 || true
+}
+# The rows of the current screen saver when the install makes it current over $1 (as .reg text
+# writes it, or (absent)) with screen savers $2 ("0", "1" or (absent)): the uninstall gives both
+# back, and what the install remembered goes with it.
+set_current_rows() {
+    local previous_set=dword:00000001 active_set=dword:00000001
+    local previous=$1 active=$2
+    [ "$previous" = "(absent)" ] && { previous='""'; previous_set=dword:00000000; }
+    [ "$active" = "(absent)" ] && { active='""'; active_set=dword:00000000; }
+    values+=(
+        "desktop SCRNSAVE.EXE|$ours|$1"
+        "desktop ScreenSaveActive|\"1\"|$(reg_text "$2")"
+        "previous PreviousSaver|$previous|(no key)"
+        "previous PreviousSaverSet|$previous_set|(no key)"
+        "previous PreviousActive|$(reg_text "$active")|(no key)"
+        "previous PreviousActiveSet|$active_set|(no key)"
+    )
+}
+# "1" for 1, "0" for 0, as .reg text quotes a string; the rest as it is.
+reg_text() {
+    case $1 in
+    0 | 1) echo "\"$1\"" ;;
+    *) echo "$1" ;;
+    esac
+}
 
 echo "== 64-bit Windows: a fresh prefix (at ${SECONDS} s)"
 if ! make_wine_prefix "$work/prefix64" win64; then
@@ -285,13 +320,24 @@ else
     fi
 
     echo "== 64-bit Windows: /S installs and makes it the current screen saver (at ${SECONDS} s)"
+    # The uninstall gives back the one before, and whether screen savers were on.
     choose_other_screen_saver
     common_rows
-    values+=(
-        "desktop SCRNSAVE.EXE|$ours|(absent)"
-        'desktop ScreenSaveActive|"1"|"1"'
-    )
+    set_current_rows "$other_exported" 0
     install_and_uninstall "/S"
+
+    echo "== 64-bit Windows: /S twice, then the uninstall gives back the one before (at ${SECONDS} s)"
+    # The second install finds this one current and must not remember it as the one before.
+    choose_other_screen_saver
+    common_rows
+    set_current_rows "$other_exported" 0
+    installs=2 install_and_uninstall "/S twice"
+
+    echo "== 64-bit Windows: /S with no screen saver before, none after (at ${SECONDS} s)"
+    choose_no_screen_saver
+    common_rows
+    set_current_rows "(absent)" "(absent)"
+    install_and_uninstall "/S over none"
 
     echo "== 64-bit Windows: /S /SETCURRENT=0 leaves the current screen saver (at ${SECONDS} s)"
     choose_other_screen_saver
@@ -299,6 +345,7 @@ else
     values+=(
         "desktop SCRNSAVE.EXE|$other_exported|$other_exported"
         'desktop ScreenSaveActive|"0"|"0"'
+        "previous PreviousSaver|(no key)|(no key)"
     )
     install_and_uninstall "/S /SETCURRENT=0" /SETCURRENT=0
     wineserver -k >/dev/null 2>&1 || true
@@ -313,11 +360,9 @@ elif ! make_wine_prefix "$work/prefix32" win32; then
 else
     data=$(data_file_under_drive_c)
     installed_program="the 32-bit build"
+    choose_other_screen_saver
     common_rows
-    values+=(
-        "desktop SCRNSAVE.EXE|$ours|(absent)"
-        'desktop ScreenSaveActive|"1"|"1"'
-    )
+    set_current_rows "$other_exported" 0
     put_data_file
     run_program "$setup" /S
     if [ "$status" -ne 0 ]; then
