@@ -8,6 +8,7 @@
 # leave in the Windows folders removed, the DPI set back to 96 and the pointer put in its corner.
 # The parts share the helpers of scripts/windows-check-helpers.sh and say what they check at
 # their head:
+#   error-messages        the error boxes name their file and the reason, in the user's language
 #   front-end-tests       windows_shell_tests.exe and windows_saver_parts_tests.exe
 #   list-panel            the big-hit list panel's look and keys (hit_list_panel_check.exe)
 #   run-modes             /p and -L end at once with no window; /a shows the password box
@@ -52,7 +53,7 @@ fi
 
 scripts/build-windows.sh
 scripts/install-packages.sh wine wine64 xvfb xdotool imagemagick x11-utils fonts-ipafont-gothic \
-    pulseaudio pulseaudio-utils sox
+    pulseaudio pulseaudio-utils sox locales
 
 program=$PWD/build-windows/kugidama.scr
 references=$PWD/tests/windows

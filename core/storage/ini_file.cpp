@@ -20,14 +20,22 @@ constexpr std::chrono::milliseconds kLockWait{5000};
 
 // "<file name> <what> (<path>: <reason>)": the file as the program names it first, then where it
 // lies and what the system said.
+std::string RefusalText(const char* what, const std::filesystem::path& path,
+                        const std::string& reason) {
+    return PathText(path.filename()) + " " + what + " (" + PathText(path) + ": " + reason + ")";
+}
+
 [[noreturn]] void Refuse(const char* what, const std::filesystem::path& path,
                          const std::string& reason) {
-    throw ProgramError(PathText(path.filename()) + " " + what + " (" + PathText(path) + ": " +
-                       reason + ")");
+    throw ProgramError(RefusalText(what, path, reason));
 }
 
 [[noreturn]] void RefuseWrite(const std::filesystem::path& path, const std::string& reason) {
     Refuse("に書き込めません", path, reason);
+}
+
+[[noreturn]] void RefuseLock(const std::filesystem::path& iniPath, const std::string& cause) {
+    throw IniFileLockRefused(RefusalText("に書き込めません", iniPath, cause), cause);
 }
 
 std::string LockFailureReason(const platform::ExclusiveFileLock::Refusal& refusal) {
@@ -66,14 +74,14 @@ IniFileLock::IniFileLock(const std::filesystem::path& iniPath) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (!std::filesystem::is_directory(folder, error)) {
-        RefuseWrite(iniPath, "フォルダ " + PathText(folder) + " を作れません");
+        RefuseLock(iniPath, "フォルダ " + PathText(folder) + " を作れません");
     }
     platform::ExclusiveFileLock::Refusal refusal;
     std::filesystem::path lockPath = iniPath;
     lockPath += ".lock";
     lock_ = platform::ExclusiveFileLock::Acquire(lockPath, kLockWait, refusal);
     if (!lock_) {
-        RefuseWrite(iniPath, LockFailureReason(refusal));
+        RefuseLock(iniPath, LockFailureReason(refusal));
     }
 }
 

@@ -6,11 +6,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace kugidama::platform {
 class ExclusiveFileLock;
 }
 
+#include "core/records/program_error.h"
 #include "core/storage/ini_text.h"
 
 namespace kugidama {
@@ -30,11 +33,26 @@ void UpdateIniFile(const std::filesystem::path& path, const std::function<void(I
 // The settings file's lock (the file's name with ".lock"), held while the object lives. Every
 // writer of the settings file takes it; the saver's close also writes the history file under it,
 // so that a day's counters and its big-hit list change together and no two closes interleave.
+// Why the settings file's lock could not be had. Besides the settings file's message, the cause
+// alone: what else is written under the lock (the big-hit list at a close) fails for it too, and
+// its own message names that file with the same cause.
+class IniFileLockRefused : public ProgramError {
+  public:
+    IniFileLockRefused(const std::string& message, std::string cause)
+        : ProgramError(message), cause_(std::move(cause)) {}
+    // The folder that cannot be made, the system's words on the lock file, or that another
+    // program holds it.
+    const std::string& Cause() const { return cause_; }
+
+  private:
+    std::string cause_;
+};
+
 class IniFileLock {
   public:
     // Creates the data directory when it does not exist, then waits a few seconds at most for the
-    // lock. Throws ProgramError ("<file name> に書き込めません (<path>: <reason>)") when it cannot
-    // be had.
+    // lock. Throws IniFileLockRefused ("<file name> に書き込めません (<path>: <reason>)") when it
+    // cannot be had.
     explicit IniFileLock(const std::filesystem::path& iniPath);
     ~IniFileLock();
     IniFileLock(const IniFileLock&) = delete;

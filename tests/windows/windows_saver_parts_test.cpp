@@ -356,8 +356,13 @@ TEST(SoundEffects, SetsUpTheSoundsTheSettingsAskForWhoseFilesAreThere) {
                     sounds.SetUp(settings, reach, fever);
                     ADD_FAILURE() << c.what << ": no error";
                 } catch (const ProgramError& error) {
-                    // The media system's own words, not an empty box.
-                    EXPECT_STRNE(error.what(), "") << c.what;
+                    // Which file, then the media system's own words on why.
+                    const fs::path& failing = c.reachFile == bad ? reach : fever;
+                    const std::string lead =
+                        PathText(failing.filename()) + " を開けません (" + PathText(failing) + ": ";
+                    const std::string message = error.what();
+                    EXPECT_EQ(message.substr(0, lead.size()), lead) << c.what << ": " << message;
+                    EXPECT_GT(message.size(), lead.size() + 1) << c.what << ": " << message;
                 }
             } else {
                 EXPECT_NO_THROW(sounds.SetUp(settings, reach, fever)) << c.what;

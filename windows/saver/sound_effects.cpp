@@ -69,7 +69,9 @@ void SoundEffects::Open(Player& player, bool& ready, const std::filesystem::path
             0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT | MCI_OPEN_ALIAS | MCI_WAIT,
             reinterpret_cast<DWORD_PTR>(&parameters));
         if (error != 0) {
-            throw ProgramError(MediaErrorText(error));
+            // Which file, and the media system's words on why.
+            throw ProgramError(PathText(file.filename()) + " を開けません (" + PathText(file) +
+                               ": " + MediaErrorText(error) + ")");
         }
         player.device = parameters.wDeviceID;
     }
