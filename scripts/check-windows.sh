@@ -19,6 +19,8 @@
 #   settings-carry-over   /c without KUGIDAMA_DIR: the Windows directory's settings carried over
 #   settings-dialog       /c and no argument: the dialog's pages, rules, buttons and keys
 #   settings-dialog-dpi   /c at 144 and 192 DPI
+#   settings-dialog-keys  /c: Ctrl+Tab and Ctrl+Shift+Tab turn the pages
+#   settings-dialog-owner /c:<window>: the dialog belongs to that window; without one, centred
 #   sound-effects         a sound through the sound effects reaches the sound server
 # Usage: scripts/check-windows.sh [--new-references] [part...]
 #   --new-references  writes the screenshots as the new reference pictures (look at them first)
