@@ -35,8 +35,12 @@ case "${1:-}" in
     ;;
 esac
 
-scripts/build-windows.sh
-scripts/install-packages.sh wine wine64 xvfb xdotool x11-utils fonts-ipafont-gothic
+# A certificate of this run's own, thrown away at its end, for the signed build below.
+signing_folder=$(mktemp -d)
+trap 'rm -rf "$signing_folder"' EXIT
+scripts/build-windows.sh | tee "$signing_folder/build.log"
+scripts/install-packages.sh wine wine64 xvfb xdotool x11-utils fonts-ipafont-gothic openssl \
+    osslsigncode
 if $with_wine32; then
     scripts/install-packages.sh wine32:i386
 fi
@@ -54,16 +58,31 @@ if [ -e "$wine32_loader" ]; then
     wine32=true
 fi
 
+# The 64-bit build of the installer, signed with a self-signed certificate made for this run (its
+# key under a password of this run's own), as a release is signed with a real one.
+signing_password=$(openssl rand -hex 16)
+openssl req -x509 -newkey rsa:2048 -sha256 -days 1 -subj "/CN=kugidama check (throwaway)" \
+    -keyout "$signing_folder/key.pem" -out "$signing_folder/certificate.pem" \
+    -passout fd:3 3<<<"$signing_password" 2>/dev/null
+KUGIDAMA_SIGN_CERT=$signing_folder/certificate.pem KUGIDAMA_SIGN_KEY=$signing_folder/key.pem \
+    KUGIDAMA_SIGN_KEY_PASSWORD=$signing_password KUGIDAMA_SIGN_TIMESTAMP_URL='' \
+    scripts/build-windows-installer.sh --amd64-for-check
+check_installer=$PWD/build-windows/check-installer
+
+# The installer the sessions run, and the programs in it (as it packed them).
 setup=$PWD/build-windows/kugidama-setup.exe
+package=$PWD/build-windows/package
+installer_signed=false
 if ! $wine32; then
     echo "wine here runs no 32-bit programs: the 64-bit build of the installer stands in, and" \
         "the 32-bit session is skipped"
-    scripts/build-windows-installer.sh --amd64-for-check
-    setup=$PWD/build-windows/check-installer/kugidama-setup.exe
+    setup=$check_installer/kugidama-setup.exe
+    package=$check_installer/package
+    installer_signed=true
 fi
-program64=$PWD/build-windows/kugidama.scr
-program32=$PWD/build-windows-32/kugidama.scr
-readme=$PWD/build-windows/package/README-windows.txt
+program64=$package/kugidama.scr
+program32=$package/32bit/kugidama.scr
+readme=$package/README-windows.txt
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)
 
 # shellcheck source=scripts/test-services.sh
@@ -77,7 +96,7 @@ cleanup() {
     # The wine server outlives the last program by a few seconds; end it (and whatever of ours
     # still runs in the prefix) before the prefix goes.
     [ -n "${WINEPREFIX:-}" ] && { wineserver -k >/dev/null 2>&1 || true; }
-    rm -rf "$work"
+    rm -rf "$work" "$signing_folder"
     stop_test_services
 }
 trap cleanup EXIT
@@ -85,6 +104,45 @@ trap cleanup EXIT
 xdotool mousemove 0 0
 
 skipped=0
+
+echo "== signatures (at ${SECONDS} s)"
+# Whether file $1 carries a signature that holds for its bytes, made with this run's certificate;
+# osslsigncode's words are in $work/verify.log.
+signed_by_check() {
+    osslsigncode verify -CAfile "$signing_folder/certificate.pem" -in "$1" >"$work/verify.log" 2>&1
+}
+# Whether file $1 carries any signature at all.
+has_signature() {
+    rm -f "$work/signature.der"
+    osslsigncode extract-signature -in "$1" -out "$work/signature.der" >/dev/null 2>&1
+}
+for file in "$check_installer/package/kugidama.scr" "$check_installer/package/32bit/kugidama.scr" \
+    "$check_installer/kugidama-setup.exe"; do
+    if signed_by_check "$file"; then
+        pass "signed: ${file#"$PWD"/}"
+    else
+        fail "signed: ${file#"$PWD"/} does not verify:"
+        sed 's/^/    /' "$work/verify.log"
+    fi
+done
+# A signature that holds for other bytes is refused: one byte changed in the program's code.
+cp "$check_installer/package/kugidama.scr" "$work/changed.scr"
+printf '\x90' | dd of="$work/changed.scr" bs=1 seek=4096 conv=notrunc status=none
+if signed_by_check "$work/changed.scr"; then
+    fail "signed: a program changed after its signing still verifies"
+else
+    pass "signed: a program changed after its signing no longer verifies"
+fi
+if [ -n "${KUGIDAMA_SIGN_CERT:-}" ]; then
+    echo "skipped: the unsigned build (KUGIDAMA_SIGN_CERT is set here, so it was signed)"
+elif ! grep -q "NOT SIGNED" "$signing_folder/build.log"; then
+    fail "unsigned: scripts/build-windows.sh did not say that its files are not signed"
+elif has_signature build-windows/kugidama-setup.exe || has_signature build-windows/package/kugidama.scr ||
+    has_signature build-windows/package/32bit/kugidama.scr; then
+    fail "unsigned: a file of the unsigned build carries a signature"
+else
+    pass "unsigned: without a certificate nothing is signed, and the build says so"
+fi
 
 # Runs a Windows program of the prefix to its end; $status is its exit status, its words are in
 # $work/program.log.
@@ -206,6 +264,17 @@ install_and_uninstall() {
     done
     check_state 1 "$session (installed)"
     check_estimated_size "$session" "$installed_program_file"
+    if $installer_signed; then
+        local installed
+        for installed in windows/system32/kugidama.scr "Program Files/kugidama/uninstall.exe"; do
+            if signed_by_check "$WINEPREFIX/drive_c/$installed"; then
+                pass "$session: C:/$installed is signed"
+            else
+                fail "$session: C:/$installed does not verify:"
+                sed 's/^/    /' "$work/verify.log"
+            fi
+        done
+    fi
     # The uninstaller copies itself away and ends, so that its copy can remove it; it is done
     # when every program in the prefix is.
     run_program 'C:\Program Files\kugidama\uninstall.exe' /S

@@ -11,6 +11,9 @@
 ;   ICON       the program icon             OUTFILE    where kugidama-setup.exe goes
 ;   SIZE64_KIB, SIZE32_KIB  what the 64-bit and the 32-bit kugidama.scr and the read-me take
 ;   AMD64_INSTALLER (optional)  a 64-bit installer instead, for scripts/check-windows-installer.sh
+;   SIGN_COMMAND (optional)     a command that signs the file it is given in place
+;                               (scripts/sign-windows-file.sh): the uninstaller and the installer
+;                               are signed with it as makensis writes them
 ; This file is UTF-8: makensis -INPUTCHARSET UTF8.
 ;
 ; Command line (besides NSIS's own /S for a silent run and /D=folder for the uninstaller's folder):
@@ -36,6 +39,13 @@ ManifestDPIAware true
 
 !ifndef VERSION | PROGRAM64 | PROGRAM32 | README | ICON | OUTFILE | SIZE64_KIB | SIZE32_KIB
   !error "build with scripts/build-windows-installer.sh (it passes VERSION, PROGRAM64, ...)"
+!endif
+
+!ifdef SIGN_COMMAND
+  ; The uninstaller, which the installer writes out at install time, is signed as it is put into
+  ; the installer; the installer last, once it is whole. A failed signing fails the build.
+  !uninstfinalize '"${SIGN_COMMAND}" "%1"' = 0
+  !finalize '"${SIGN_COMMAND}" "%1"' = 0
 !endif
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\kugidama"
