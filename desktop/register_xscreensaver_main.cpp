@@ -5,6 +5,7 @@
 // rereads the file whenever it changes, never sees half of it and a failed write leaves the old
 // file as it was.
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,7 +31,8 @@ constexpr std::string_view kUsage =
     "that xscreensaver and xscreensaver-settings offer the kugidama screen saver. Every other\n"
     "line of the file stays as it is; a file that lists kugidama already is left alone; a\n"
     "missing file is created. A copy of the file as it was is kept beside it, in\n"
-    "FILE.kugidama-before.\n"
+    "FILE.kugidama-before. Run it as the user whose file it is: as root it changes only\n"
+    "root's own files. A read-only file is left as it is.\n"
     "\n"
     "  --remove   take kugidama out of the list again (run it before uninstalling kugidama):\n"
     "             the file comes back byte for byte when nothing else changed it since it was\n"
@@ -90,6 +92,54 @@ std::string FileToWrite(const std::string& path) {
     return path;
 }
 
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string UserName(uid_t user) {
+    if (const passwd* entry = getpwuid(user); entry != nullptr && entry->pw_name != nullptr) {
+        return entry->pw_name;
+    }
+    return "uid " + std::to_string(user);
+}
+
+// Called before the file (and the copy kept beside it) is written or removed.
+//
+// As root, with someone else's HOME (sudo -E) or --file in someone else's folder: refused. A file
+// root wrote there would be root's and private, so the user's xscreensaver could no longer read it
+// nor this command, run by the user, take the line out again; and root following a user's links
+// could be led to replace any file on the machine. So every name on the way, the link and the file
+// it leads to and their folders, must be root's own; otherwise the user runs the command.
+//
+// A file its owner made read-only is not replaced behind their back: the user has said that it
+// stays as it is (xscreensaver-settings cannot save it either).
+void RefuseUnlessOursToChange(const std::string& path) {
+    if (geteuid() == 0) {
+        const std::string target = FileToWrite(path);
+        for (const std::string& name : {path, FolderOf(path), target, FolderOf(target)}) {
+            struct stat info {};
+            if (lstat(name.c_str(), &info) == 0 && info.st_uid != 0) {
+                throw Failure(name + " belongs to " + UserName(info.st_uid) +
+                              ", and this command runs as root: nothing changed. Run it as " +
+                              UserName(info.st_uid) +
+                              " (without sudo), so that the file stays theirs");
+            }
+        }
+    }
+    const std::string target = FileToWrite(path);
+    struct stat info {};
+    if (stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        ((info.st_mode & S_IWUSR) == 0 || access(target.c_str(), W_OK) != 0)) {
+        throw Failure("cannot write " + path +
+                      ": the file is read-only, and stays as it is; nothing changed. Make it "
+                      "writable (chmod u+w) to let the command change it");
+    }
+}
+
 // `modeFrom`: the file whose permissions the new file takes; without one (or when it is not
 // there) the file keeps its own, and a first file gets those a new file gets here.
 void ReplaceFile(const std::string& path, const std::string& text,
@@ -147,6 +197,7 @@ std::string BeforeNotePath(const std::string& path) {
 // Writes the note first and then the file; when the file cannot be written, the note goes again.
 void ReplaceKeepingBefore(const std::string& path, const std::string& text,
                           const kugidama::XscreensaverBefore& before) {
+    RefuseUnlessOursToChange(path);
     const std::string note = BeforeNotePath(path);
     ReplaceFile(note, kugidama::XscreensaverBeforeNote(before), FileToWrite(path));
     try {
@@ -217,6 +268,10 @@ int Remove(const std::string& path) {
     }
     const kugidama::XscreensaverUnregistration result =
         kugidama::UnregisterFromXscreensaverConfig(*current, before, kHackCommand);
+    if (result.removal == kugidama::XscreensaverRemoval::kRestored ||
+        result.removal == kugidama::XscreensaverRemoval::kLinesRemoved) {
+        RefuseUnlessOursToChange(path);
+    }
     switch (result.removal) {
         case kugidama::XscreensaverRemoval::kNotListed:
             std::cout << "kugidama is not in the list in " << path << "; nothing changed.\n";

@@ -23,10 +23,11 @@ class ExclusiveFileLock {
     // the lock on `path`, trying again every 2 ms, creating the file when needed (its folder must
     // exist). Returns no lock, with the reason in `refusal`, when it is not to be had: held by
     // someone else all that time ("busy"), or the file cannot be made or opened (the system's
-    // words).
+    // words). A link in the lock file's place is never followed ("link"): the lock is refused.
     struct Refusal {
         bool busy = false;
         std::string reason;
+        bool link = false;
     };
     static std::unique_ptr<ExclusiveFileLock> Acquire(const std::filesystem::path& path,
                                                       std::chrono::milliseconds wait,

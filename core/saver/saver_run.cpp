@@ -131,13 +131,10 @@ void SaverRun::Timer0Timer() {
         }
     }
 
-    const ScreenSize area = view_.ListPanelArea();
-    panelLeft_ = (area.width - kListPanelWidth) / 2;
-    panelTop_ = (area.height - kListPanelHeight) / 2;
     // A number no machine has keeps the first type's caption.
-    const std::string_view caption = MachineTypeFor(settings.speck).caption;
-    view_.SetUpListPanel(
-        {{panelLeft_, panelTop_}, std::string(caption), "開始時刻 " + StartTimeText(Now().time)});
+    machineTypeCaption_ = std::string(MachineTypeFor(settings.speck).caption);
+    startTimeText_ = "開始時刻 " + StartTimeText(Now().time);
+    PlaceListPanel();
     if (settings.keep) {
         const HitHistory& history = records_.hitHistory;
         for (int i = 0; i < history.count; ++i) {
@@ -149,7 +146,31 @@ void SaverRun::Timer0Timer() {
     infoShown_ = settings.dispinf;
     view_.ShowInfoPanel(digits_, infoShown_);
 
+    KeepSavePoint();
     view_.RunTick(SaverTick::kGame);
+}
+
+void SaverRun::PlaceListPanel() {
+    const ScreenSize area = view_.ListPanelArea();
+    panelSize_ = view_.ListPanelSize();
+    panelLeft_ = (area.width - panelSize_.width) / 2;
+    panelTop_ = (area.height - panelSize_.height) / 2;
+    view_.SetUpListPanel({{panelLeft_, panelTop_}, machineTypeCaption_, startTimeText_});
+}
+
+void SaverRun::ChangeScreen(ScreenSize screen) {
+    if (closed_) {
+        return;
+    }
+    setup_.screen = screen;
+    FitDisplayToScreen(engine_, screen.width, screen.height);
+    digits_.ChangeScreenWidth(screen.width);
+    if (!initialised_) {
+        return;  // the start-up lays everything out on the new screen
+    }
+    PlaceListPanel();
+    view_.ShowInfoPanel(digits_, infoShown_);
+    ShowDisplay();
 }
 
 void SaverRun::Timer1Timer() {
@@ -158,6 +179,11 @@ void SaverRun::Timer1Timer() {
     }
     DriftDisplay(engine_);
     StepSpin(engine_, records_.settings, *this);
+    if (bigHitSinceSave_ || ++ticksSinceSave_ >= kProgressSaveTicks) {
+        SaveProgress();
+    }
+    // Before the display goes out: showing it may wait on a window system that does not answer.
+    KeepSavePoint();
     ShowDisplay();
 }
 
@@ -197,6 +223,7 @@ void SaverRun::AppendHitLine(const EngineState& state) {
     if (AddHitLine(records_.hitHistory, line)) {
         view_.AddListLine(line);
     }
+    bigHitSinceSave_ = true;
 }
 
 void SaverRun::UpdateInfoPanel(const Settings& settings) {
@@ -209,32 +236,118 @@ void SaverRun::ResetHigherHamariDigits() {
     view_.ShowInfoPanel(digits_, infoShown_);
 }
 
-std::vector<std::string> SaverRun::EndAndSave() {
-    // From here on ticks, input and further close requests find nothing to do, also while an error
-    // box below runs its own event loop.
-    closed_ = true;
-    view_.RunTick(SaverTick::kNone);
-
+std::vector<std::string> SaverRun::SaveTheDay(const SaverRunStart& start, const Settings& settings,
+                                              const HitHistory& history, bool settingsUnread,
+                                              bool historyUnread) {
     // Each file is written even when the other fails, so one bad file costs no more than itself.
-    // A run that ends before its start-up has read the day's files has nothing to add to them:
-    // writing its empty list would throw the day away.
-    // Other savers and the settings dialog may have saved since this run started: the close adds
+    // Other savers and the settings dialog may have saved since this run started: the save adds
     // this run's part to what they stored.
-    // A preview is no part of the day: its close leaves the day's files as they are.
+    // A preview is no part of the day: it leaves the day's files as they are.
     std::vector<std::string> errors;
-    const Settings& settings = records_.settings;
-    const HitHistory& history = records_.hitHistory;
-    if (initialised_ && !setup_.preview) {
-        errors = files_.SaveAtClose(start_, settings, history, Now().date,
-                                    settings.dispinf && !settingsUnread_, !historyUnread_);
+    if (setup_.preview) {
+        return errors;
     }
-    if (historyUnread_ && history.count > 0 && !setup_.preview) {
+    errors = files_
+                 .SaveDay(start, settings, history, Now().date, settings.dispinf && !settingsUnread,
+                          !historyUnread)
+                 .errors;
+    if (historyUnread && history.count > 0) {
         // The file holds lines this run could not read; replacing it would lose them.
         errors.push_back(files_.HistoryFileName() +
                          " は読み込めなかったため書き換えません。この回の大当り " +
                          std::to_string(history.count) + " 件は保存されません");
     }
     return errors;
+}
+
+std::vector<std::string> SaverRun::EndAndSave() {
+    // From here on ticks, input and further close requests find nothing to do, also while an error
+    // box below runs its own event loop.
+    closed_ = true;
+    view_.RunTick(SaverTick::kNone);
+
+    const std::lock_guard<std::mutex> lock(saveMutex_);
+    if (endSaved_) {
+        return {};  // saved for the end of the process already, which reported its errors
+    }
+    endSaved_ = true;
+    // A run that ends before its start-up has read the day's files has nothing to add to them:
+    // writing its empty list would throw the day away.
+    std::vector<std::string> errors;
+    if (initialised_) {
+        errors = SaveTheDay(start_, records_.settings, records_.hitHistory, settingsUnread_,
+                            historyUnread_);
+    }
+    endSaveFailed_ = !errors.empty();
+    return errors;
+}
+
+void SaverRun::SaveProgress() {
+    bigHitSinceSave_ = false;
+    ticksSinceSave_ = 0;
+    if (setup_.preview) {
+        return;
+    }
+    SaverRunSave save;
+    {
+        const std::lock_guard<std::mutex> lock(saveMutex_);
+        if (endSaved_) {
+            return;
+        }
+        const Settings& settings = records_.settings;
+        save = files_.SaveDay(start_, settings, records_.hitHistory, Now().date,
+                              settings.dispinf && !settingsUnread_, !historyUnread_);
+        // What is saved now is what the next save measures the run's part from.
+        if (save.settingsWritten) {
+            start_.settings = settings;
+        }
+        if (save.historyWritten) {
+            start_.historyLinesRead = records_.hitHistory.count;
+        }
+    }
+    // The run plays on; the close tries again and tells the viewer what it still cannot write.
+    for (const std::string& error : save.errors) {
+        view_.ShowError(error, SaverErrorTo::kLog);
+    }
+}
+
+void SaverRun::KeepSavePoint() {
+    const std::lock_guard<std::mutex> lock(saveMutex_);
+    SavePoint& point = savePoint_;
+    point.held = initialised_ && !setup_.preview;
+    point.start = start_;
+    point.settings = records_.settings;
+    point.settingsUnread = settingsUnread_;
+    point.historyUnread = historyUnread_;
+    // The list only grows during a run: only its new lines are copied.
+    HitHistory& kept = *point.history;
+    const HitHistory& now = records_.hitHistory;
+    for (int i = now.count < kept.count ? 0 : kept.count; i < now.count; ++i) {
+        kept.lines[static_cast<std::size_t>(i)] = now.lines[static_cast<std::size_t>(i)];
+    }
+    kept.count = now.count;
+}
+
+SaverRun::EndingSave SaverRun::SaveBeforeProcessEnds() {
+    const std::lock_guard<std::mutex> lock(saveMutex_);
+    EndingSave result;
+    if (!savePoint_.held) {
+        return result;
+    }
+    result.held = true;
+    if (!endSaved_) {
+        endSaved_ = true;
+        result.errors = SaveTheDay(savePoint_.start, savePoint_.settings, *savePoint_.history,
+                                   savePoint_.settingsUnread, savePoint_.historyUnread);
+        endSaveFailed_ = !result.errors.empty();
+    }
+    result.failed = endSaveFailed_;
+    return result;
+}
+
+bool SaverRun::SaveFailed() {
+    const std::lock_guard<std::mutex> lock(saveMutex_);
+    return endSaveFailed_;
 }
 
 bool SaverRun::SaveAtProcessExit() {
@@ -246,6 +359,13 @@ bool SaverRun::SaveAtProcessExit() {
         ReportError(error);
     }
     return true;
+}
+
+void SaverRun::ActivationLost() {
+    if (closed_ || setup_.preview || setup_.hostOwnsInput || panelShown_) {
+        return;
+    }
+    view_.Close();
 }
 
 void SaverRun::EndRun() {
@@ -279,8 +399,8 @@ void SaverRun::FormMouseMove(int x, int y) {
         return;
     }
     // The panel's rectangle counts even while it is hidden, its border included.
-    const bool outsidePanel = x < panelLeft_ || x > panelLeft_ + kListPanelWidth || y < panelTop_ ||
-                              y > panelTop_ + kListPanelHeight;
+    const bool outsidePanel = x < panelLeft_ || x > panelLeft_ + panelSize_.width ||
+                              y < panelTop_ || y > panelTop_ + panelSize_.height;
     const bool realMove = outsidePanel && (x != firstMoveX_ || y != firstMoveY_);
     if (moveArmed_ && realMove) {
         if (records_.settings.checklist) {

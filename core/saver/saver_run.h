@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,9 +27,10 @@ namespace kugidama {
 
 struct ProcessRecords;
 
-// The list panel's size; it stands centred in the window.
-inline constexpr int kListPanelWidth = 357;
-inline constexpr int kListPanelHeight = 253;
+// A run that plays for hours would lose them all to a power cut, an OOM kill or a crash if only
+// its close saved: it also saves its progress at each big hit and after this many game ticks
+// (five minutes of 20 ms) without one.
+inline constexpr int kProgressSaveTicks = 5 * 60 * 50;
 
 // The button that has the keyboard when Enter is pressed on the list panel.
 enum class ListPanelFocus { kNone, kEnd, kContinue };
@@ -89,6 +92,17 @@ class SaverRun : private EngineCallouts {
     // Enter on the list panel presses the button that has the keyboard, or 終了 when none has.
     void ListPanelEnter(ListPanelFocus focus);
 
+    // Another program took the keyboard (a window came over the saver): the run closes and saves
+    // as on the viewer's input, whatever the exit settings say, since the viewer's keys no
+    // longer reach it; while the list panel is open the viewer is reading it and the run stays.
+    void ActivationLost();
+    // The screen changed under the run (another resolution, a monitor more or fewer, another
+    // scale): the layout becomes `screen`. The display's home is its new centre; a display that
+    // stands at home goes there, one that drifts stays where it is as far as the new screen
+    // holds it; the information panel stays on the screen and the list panel is centred again.
+    // The view repaints its whole window afterwards.
+    void ChangeScreen(ScreenSize screen);
+
     // A termination request (a signal from the host, the end of the parent window): the run
     // closes and saves as on the viewer's input; from here on errors go to the log, since nobody
     // may be left to answer a box.
@@ -97,6 +111,22 @@ class SaverRun : private EngineCallouts {
     // with the errors in the log, and nothing of the window is touched. True when a run was there
     // to save.
     bool SaveAtProcessExit();
+    // What SaveBeforeProcessEnds did.
+    struct EndingSave {
+        // The run counts for the day and had read it: there was something to save, and it is
+        // saved now, by this call or by the close or call before it.
+        bool held = false;
+        // A file of the day could not be written, by whichever save it was.
+        bool failed = false;
+        // What could not be written, when this call made the save; the close reports its own.
+        std::vector<std::string> errors;
+    };
+    // From any thread, also while the thread that runs the window is stuck in a call that does
+    // not return (a window system that does not answer): saves the day as the close would, from
+    // where the run stood at the end of its last tick, unless the close (or an earlier call) has
+    // saved it; while such a save is under way, waits for it. Touches neither the view nor
+    // anything the window's thread uses; a process about to end calls it, then ends.
+    EndingSave SaveBeforeProcessEnds();
     // The close, once per run: stops the ticks, saves the day's files (the settings only with the
     // information panel on, the history always), releases the display, shows the pointer
     // whatever its count, then reports what could not be written.
@@ -105,6 +135,9 @@ class SaverRun : private EngineCallouts {
     const EngineState& Engine() const { return engine_; }
     bool Initialised() const { return initialised_; }
     bool Closed() const { return closed_; }
+    // Whether the save of the close (or of the end of the process) left a file of the day
+    // unwritten: the process then ends with a failure.
+    bool SaveFailed();
     // Whether the game tick plays: started up and not yet closed.
     bool Running() const { return initialised_ && !closed_; }
     // Whether errors go to the log now (see EndRun).
@@ -127,6 +160,15 @@ class SaverRun : private EngineCallouts {
     // The close's part that needs no window: ends the run and saves the day's files. Gives the
     // errors for the viewer.
     std::vector<std::string> EndAndSave();
+    // The day's files saved from `start`, `settings` and `history` (with the unread files left
+    // alone), under saveMutex_.
+    std::vector<std::string> SaveTheDay(const SaverRunStart& start, const Settings& settings,
+                                        const HitHistory& history, bool settingsUnread,
+                                        bool historyUnread);
+    // A save during the run's course, which moves the start it measures from on to what it saved.
+    void SaveProgress();
+    // Notes where the run stands, for SaveBeforeProcessEnds.
+    void KeepSavePoint();
     // What a click, double click, key or real move does: open the list panel, or close.
     void ExitAction();
     void OpenPanel();
@@ -146,9 +188,15 @@ class SaverRun : private EngineCallouts {
     InfoPanelDigits digits_;
     bool infoShown_ = false;
 
+    // Centres the list panel in the view's area and hands it its place and labels.
+    void PlaceListPanel();
+
     // The list panel's rectangle in the window, hidden or not: moves within it never end the run.
     int panelLeft_ = 0;
     int panelTop_ = 0;
+    ScreenSize panelSize_{kListPanelWidth, kListPanelHeight};
+    std::string machineTypeCaption_;
+    std::string startTimeText_;
     bool panelShown_ = false;
 
     // Exit handling.
@@ -165,6 +213,28 @@ class SaverRun : private EngineCallouts {
     bool settingsUnread_ = false;
     bool historyUnread_ = false;
     SaverRunStart start_;
+
+    // Progress saves.
+    bool bigHitSinceSave_ = false;
+    int ticksSinceSave_ = 0;
+
+    // Held by every save of the day and while the save point changes: a save from another thread
+    // and the window's own never run at once, and the day is saved for the end of the process
+    // once, by whichever comes first.
+    std::mutex saveMutex_;
+    bool endSaved_ = false;
+    bool endSaveFailed_ = false;
+    // Where the run stood at the end of its last tick: a copy the window's thread does not touch
+    // between the updates.
+    struct SavePoint {
+        bool held = false;
+        SaverRunStart start;
+        Settings settings;
+        std::unique_ptr<HitHistory> history = std::make_unique<HitHistory>();
+        bool settingsUnread = false;
+        bool historyUnread = false;
+    };
+    SavePoint savePoint_;
 };
 
 // The time of day as the list panel's start time shows it: H:mm:ss.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
 #include "core/records/calendar.h"
 #include "core/saver/saver_run_files.h"
@@ -19,9 +20,9 @@ class SaverRunDataFiles : public SaverRunFiles {
     void TakeHistoryStamp() override;
     void LoadSettings(Settings& settings) override;
     void LoadHistory(HitHistory& history, int allcount) override;
-    std::vector<std::string> SaveAtClose(const SaverRunStart& start, const Settings& now,
-                                         const HitHistory& history, const CalendarDate& closingDay,
-                                         bool writeSettings, bool writeHistory) override;
+    SaverRunSave SaveDay(const SaverRunStart& start, const Settings& now, const HitHistory& history,
+                         const CalendarDate& closingDay, bool writeSettings,
+                         bool writeHistory) override;
     std::string HistoryFileName() const override;
 
   private:
@@ -29,6 +30,8 @@ class SaverRunDataFiles : public SaverRunFiles {
     // Fixed when the run starts, as the data directory was then.
     std::filesystem::path historyPath_;
     FileStamp historyStamp_;
+    // What this run's last save wrote to the history file; none before its first.
+    std::unique_ptr<HitHistory> historyStored_;
 };
 
 }  // namespace kugidama

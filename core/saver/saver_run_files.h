@@ -15,12 +15,22 @@ namespace kugidama {
 // What the run knew of the day when it started, for the close to add only this run's part to
 // what other runs (another monitor's saver, the settings dialog) saved meanwhile.
 struct SaverRunStart {
-    // The record right after the start-up's day check.
+    // The record right after the start-up's day check; once the run has saved during its course,
+    // the record it saved then.
     Settings settings;
     // The day the run counts for.
     CalendarDate day;
-    // How many lines the start-up took from the history file.
+    // How many lines the start-up took from the history file; once the run has saved during its
+    // course, its lines up to that save.
     int historyLinesRead = 0;
+};
+
+// What a save of the run did.
+struct SaverRunSave {
+    // For the viewer, one per file that could not be written.
+    std::vector<std::string> errors;
+    bool settingsWritten = false;
+    bool historyWritten = false;
 };
 
 class SaverRunFiles {
@@ -38,13 +48,14 @@ class SaverRunFiles {
     // spins (`allcount` > 0). Throws ProgramError with the text for the viewer when something is
     // there but cannot be read.
     virtual void LoadHistory(HitHistory& history, int allcount) = 0;
-    // The close's save on `closingDay`: the settings file when `writeSettings`, the history file
-    // when `writeHistory`, each even when the other fails. Returns the errors for the viewer, one
-    // per file that could not be written.
-    virtual std::vector<std::string> SaveAtClose(const SaverRunStart& start, const Settings& now,
-                                                 const HitHistory& history,
-                                                 const CalendarDate& closingDay, bool writeSettings,
-                                                 bool writeHistory) = 0;
+    // A save of the run's part of the day on `closingDay`, at its close or during its course: the
+    // settings file when `writeSettings`, the history file when `writeHistory`, each even when the
+    // other fails. Adds to the files what the run did since `start` (for a run that has saved
+    // before, since that save). Remembers what it wrote to the history file, which the next save
+    // starts from while nobody else saves.
+    virtual SaverRunSave SaveDay(const SaverRunStart& start, const Settings& now,
+                                 const HitHistory& history, const CalendarDate& closingDay,
+                                 bool writeSettings, bool writeHistory) = 0;
     // The history file's name as the viewer knows it, for a message.
     virtual std::string HistoryFileName() const = 0;
 };

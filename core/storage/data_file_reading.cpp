@@ -14,6 +14,11 @@ std::string NotARegularFileReason() {
     return "通常のファイルではありません";
 }
 
+std::string OthersLinkReason(const std::string& link) {
+    return "ほかのユーザーも書き込めるフォルダにある、ほかのユーザーのリンク " + link +
+           " はたどりません";
+}
+
 DataFileRead ReadDataFile(const std::filesystem::path& path, std::int64_t limit) {
     platform::WholeFileRead read = platform::ReadWholeFile(path, limit);
     DataFileRead result;
@@ -35,6 +40,10 @@ DataFileRead ReadDataFile(const std::filesystem::path& path, std::int64_t limit)
         case platform::WholeFileRead::Outcome::kFailed:
             result.outcome = DataFileRead::Outcome::kRefused;
             result.reason = std::move(read.reason);
+            break;
+        case platform::WholeFileRead::Outcome::kOthersLink:
+            result.outcome = DataFileRead::Outcome::kRefused;
+            result.reason = OthersLinkReason(read.reason);
             break;
     }
     return result;

@@ -30,11 +30,16 @@ struct DataFileRead {
     std::string reason;  // UTF-8
 };
 
-// Reads the regular file at `path` (links are followed) when it holds at most `limit` bytes.
+// Reads the regular file at `path` (links are followed, as far as they may be) when it holds at
+// most `limit` bytes.
 DataFileRead ReadDataFile(const std::filesystem::path& path, std::int64_t limit);
 
 // The reason given for a name that is there but is no regular file.
 std::string NotARegularFileReason();
+
+// The reason given for a link that is not followed: another user's, where others can write too
+// (see "Links" in core/os/file_system.h). `link` names it.
+std::string OthersLinkReason(const std::string& link);
 
 // One version of a file, told apart without reading it (see core/os/file_system.h).
 using platform::FileStamp;

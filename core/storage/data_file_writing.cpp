@@ -17,6 +17,8 @@ DataFileWrite WriteDataFile(const std::filesystem::path& path, std::string_view 
             return {true, {}};
         case platform::FileReplacement::Outcome::kNotRegular:
             return {false, NotARegularFileReason()};
+        case platform::FileReplacement::Outcome::kOthersLink:
+            return {false, OthersLinkReason(replacement.reason)};
         case platform::FileReplacement::Outcome::kFailed:
             break;
     }

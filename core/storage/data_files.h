@@ -3,6 +3,7 @@
 // dialog, so both apply the same rule for whether a sound file is there.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,6 +15,12 @@ inline constexpr char kIniFileName[] = "KUGIDAMA.INI";
 inline constexpr char kHistoryFileName[] = "KUGIDAMA.DAT";
 inline constexpr char kReachSoundFileName[] = "KUGIDAMA_REACH.WAV";
 inline constexpr char kFeverSoundFileName[] = "KUGIDAMA_FEVER.WAV";
+
+// The day's files, which a saver's save writes together under the settings file's lock (see
+// core/storage/save_journal.h), in the order they are put in place.
+inline constexpr std::array<const char*, 2> kDayFileNames{kIniFileName, kHistoryFileName};
+// Stands in the data folder only while a save of several day files is being put in place.
+inline constexpr char kSaveJournalFileName[] = "KUGIDAMA.SAVING";
 
 std::filesystem::path IniPath();
 std::filesystem::path HistoryPath();

@@ -43,15 +43,23 @@ void LoadHitHistory(HitHistory& history, const std::filesystem::path& path, int 
     ParseHitHistory(read.bytes, history);
 }
 
-void SaveHitHistory(const HitHistory& history, const std::filesystem::path& path) {
+std::string HitHistoryBytes(const HitHistory& history) {
     std::string bytes;
     for (int i = 0; i < history.count; ++i) {
         bytes += history.lines[static_cast<std::size_t>(i)];
         bytes += "\r\n";
     }
-    const DataFileWrite write = WriteDataFile(path, bytes);
+    return bytes;
+}
+
+std::string HitHistoryWriteError(const std::filesystem::path& path, const std::string& reason) {
+    return PathText(path) + " に書き込めません: " + reason;
+}
+
+void SaveHitHistory(const HitHistory& history, const std::filesystem::path& path) {
+    const DataFileWrite write = WriteDataFile(path, HitHistoryBytes(history));
     if (!write.written) {
-        Fail("に書き込めません", path, write.reason);
+        throw ProgramError(HitHistoryWriteError(path, write.reason));
     }
 }
 

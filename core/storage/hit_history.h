@@ -27,4 +27,10 @@ void ParseHitHistory(std::string_view bytes, HitHistory& history);
 // reason; something there that is not a regular file (a device, a pipe) is never replaced.
 void SaveHitHistory(const HitHistory& history, const std::filesystem::path& path);
 
+// The bytes SaveHitHistory writes, for a caller that writes them itself with other files.
+std::string HitHistoryBytes(const HitHistory& history);
+
+// "<path> に書き込めません: <reason>": how a refused write of the file is reported.
+std::string HitHistoryWriteError(const std::filesystem::path& path, const std::string& reason);
+
 }  // namespace kugidama

@@ -9,6 +9,7 @@
 #include "core/storage/data_file_reading.h"
 #include "core/storage/data_file_writing.h"
 #include "core/storage/data_files.h"
+#include "core/storage/save_journal.h"
 
 namespace kugidama {
 
@@ -20,27 +21,29 @@ constexpr std::chrono::milliseconds kLockWait{5000};
 
 // "<file name> <what> (<path>: <reason>)": the file as the program names it first, then where it
 // lies and what the system said.
-std::string RefusalText(const char* what, const std::filesystem::path& path,
-                        const std::string& reason) {
-    return PathText(path.filename()) + " " + what + " (" + PathText(path) + ": " + reason + ")";
-}
-
 [[noreturn]] void Refuse(const char* what, const std::filesystem::path& path,
                          const std::string& reason) {
-    throw ProgramError(RefusalText(what, path, reason));
+    throw ProgramError(PathText(path.filename()) + " " + what + " (" + PathText(path) + ": " +
+                       reason + ")");
 }
 
 [[noreturn]] void RefuseWrite(const std::filesystem::path& path, const std::string& reason) {
-    Refuse("に書き込めません", path, reason);
+    throw ProgramError(IniWriteError(path, reason));
 }
 
 [[noreturn]] void RefuseLock(const std::filesystem::path& iniPath, const std::string& cause) {
-    throw IniFileLockRefused(RefusalText("に書き込めません", iniPath, cause), cause);
+    throw IniFileLockRefused(IniWriteError(iniPath, cause), cause);
 }
 
-std::string LockFailureReason(const platform::ExclusiveFileLock::Refusal& refusal) {
+std::string LockFailureReason(const platform::ExclusiveFileLock::Refusal& refusal,
+                              const std::filesystem::path& lockPath) {
     if (refusal.busy) {
         return "ほかのプログラムが使用中です";
+    }
+    if (refusal.link) {
+        // Whoever put it there, it is no lock of ours; removing it lets the saves through again.
+        return "ロックファイル " + PathText(lockPath) +
+               " がリンクになっています (リンクはたどりません)";
     }
     // What the system said (no room, no right to write there, ...) is the cause the viewer needs.
     return "ロックファイルを作れません: " + refusal.reason;
@@ -55,6 +58,10 @@ std::filesystem::path AbsoluteFolderOf(const std::filesystem::path& path) {
 }
 
 }  // namespace
+
+std::string IniWriteError(const std::filesystem::path& path, const std::string& reason) {
+    return PathText(path.filename()) + " に書き込めません (" + PathText(path) + ": " + reason + ")";
+}
 
 IniText ReadIniFile(const std::filesystem::path& path) {
     const DataFileRead read = ReadDataFile(path, kIniFileSizeLimit);
@@ -81,7 +88,13 @@ IniFileLock::IniFileLock(const std::filesystem::path& iniPath) {
     lockPath += ".lock";
     lock_ = platform::ExclusiveFileLock::Acquire(lockPath, kLockWait, refusal);
     if (!lock_) {
-        RefuseLock(iniPath, LockFailureReason(refusal));
+        RefuseLock(iniPath, LockFailureReason(refusal, lockPath));
+    }
+    // A save cut off half-way is finished before anyone reads the files for a save of their own.
+    try {
+        FinishInterruptedSave(folder);
+    } catch (const ProgramError& error) {
+        RefuseLock(iniPath, std::string("前回の保存を終えられません: ") + error.what());
     }
 }
 
@@ -92,14 +105,18 @@ void UpdateIniFile(const std::filesystem::path& path, const std::function<void(I
     UpdateLockedIniFile(lock, path, edit);
 }
 
-void UpdateLockedIniFile(const IniFileLock&, const std::filesystem::path& path,
-                         const std::function<void(IniText&)>& edit) {
+IniText ReadLockedIniFileForUpdate(const IniFileLock&, const std::filesystem::path& path) {
     // Only a regular file we can read whole may be replaced: anything else would lose lines.
     const DataFileRead read = ReadDataFile(path, kIniFileSizeLimit);
     if (read.outcome == DataFileRead::Outcome::kRefused) {
         RefuseWrite(path, read.reason);
     }
-    IniText text(read.bytes);
+    return IniText(read.bytes);
+}
+
+void UpdateLockedIniFile(const IniFileLock& held, const std::filesystem::path& path,
+                         const std::function<void(IniText&)>& edit) {
+    IniText text = ReadLockedIniFileForUpdate(held, path);
 
     edit(text);
 

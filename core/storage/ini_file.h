@@ -30,9 +30,6 @@ IniText ReadIniFile(const std::filesystem::path& path);
 // being replaced by a text that has lost its other lines.
 void UpdateIniFile(const std::filesystem::path& path, const std::function<void(IniText&)>& edit);
 
-// The settings file's lock (the file's name with ".lock"), held while the object lives. Every
-// writer of the settings file takes it; the saver's close also writes the history file under it,
-// so that a day's counters and its big-hit list change together and no two closes interleave.
 // Why the settings file's lock could not be had. Besides the settings file's message, the cause
 // alone: what else is written under the lock (the big-hit list at a close) fails for it too, and
 // its own message names that file with the same cause.
@@ -40,19 +37,23 @@ class IniFileLockRefused : public ProgramError {
   public:
     IniFileLockRefused(const std::string& message, std::string cause)
         : ProgramError(message), cause_(std::move(cause)) {}
-    // The folder that cannot be made, the system's words on the lock file, or that another
-    // program holds it.
+    // The folder that cannot be made, the system's words on the lock file, that another program
+    // holds it, or why a save cut off before cannot be finished.
     const std::string& Cause() const { return cause_; }
 
   private:
     std::string cause_;
 };
 
+// The settings file's lock (the file's name with ".lock"), held while the object lives. Every
+// writer of the settings file takes it; the saver's close also writes the history file under it,
+// so that a day's counters and its big-hit list change together and no two closes interleave.
 class IniFileLock {
   public:
     // Creates the data directory when it does not exist, then waits a few seconds at most for the
-    // lock. Throws IniFileLockRefused ("<file name> に書き込めません (<path>: <reason>)") when it
-    // cannot be had.
+    // lock; once it has it, finishes a save that was cut off (FinishInterruptedSave). Throws
+    // IniFileLockRefused ("<file name> に書き込めません (<path>: <reason>)") when it cannot be had
+    // or that save cannot be finished.
     explicit IniFileLock(const std::filesystem::path& iniPath);
     ~IniFileLock();
     IniFileLock(const IniFileLock&) = delete;
@@ -61,6 +62,14 @@ class IniFileLock {
   private:
     std::unique_ptr<platform::ExclusiveFileLock> lock_;
 };
+
+// The text an update starts from, for a caller that holds the file's lock and writes the result
+// itself (with other files, see core/storage/save_journal.h). Throws ProgramError as UpdateIniFile
+// does when something is there that cannot be read whole.
+IniText ReadLockedIniFileForUpdate(const IniFileLock& held, const std::filesystem::path& path);
+
+// "<file name> に書き込めません (<path>: <reason>)": how a refused write of the file is reported.
+std::string IniWriteError(const std::filesystem::path& path, const std::string& reason);
 
 // UpdateIniFile for a caller that holds the file's lock already.
 void UpdateLockedIniFile(const IniFileLock& held, const std::filesystem::path& path,

@@ -10,6 +10,7 @@
 #include "core/storage/day_text.h"
 #include "core/storage/hit_history.h"
 #include "core/storage/ini_file.h"
+#include "core/storage/save_journal.h"
 #include "core/storage/settings_file.h"
 #include "core/storage/settings_keys.h"
 
@@ -139,15 +140,14 @@ HitHistory MergeRunIntoHistory(const HitHistory& base, const HitHistory& now,
     return merged;
 }
 
-std::vector<std::string> SaveRunAtClose(const std::filesystem::path& iniPath,
-                                        const std::filesystem::path& historyPath,
-                                        const RunStart& start, const Settings& now,
-                                        const HitHistory& history, const CalendarDate& closingDay,
-                                        const ShortDateForm& dateForm, bool writeSettings,
-                                        bool writeHistory) {
-    std::vector<std::string> errors;
+RunSave SaveRunFiles(const std::filesystem::path& iniPath, const std::filesystem::path& historyPath,
+                     const RunStart& start, const Settings& now, const HitHistory& history,
+                     const CalendarDate& closingDay, const ShortDateForm& dateForm,
+                     bool writeSettings, bool writeHistory) {
+    RunSave save;
+    std::vector<std::string>& errors = save.errors;
     if (!writeSettings && !writeHistory) {
-        return errors;
+        return save;
     }
     std::optional<IniFileLock> lock;
     try {
@@ -159,52 +159,94 @@ std::vector<std::string> SaveRunAtClose(const std::filesystem::path& iniPath,
             errors.push_back(PathText(historyPath.filename()) + " に書き込めません (" +
                              PathText(historyPath) + ": " + error.Cause() + ")");
         }
-        return errors;
+        return save;
     }
 
-    // The day the settings file holds before this close changes it, taken from the text the
+    // Both files' new bytes are made first and written together at the end, the settings file's
+    // first: a save cut off between the two is finished by whoever takes the lock next.
+    std::optional<std::string> iniBytes;
+    std::optional<HitHistory> merged;
+
+    // The day the settings file holds before this save changes it, taken from the text the
     // update reads. Only a run that stores the day's counters keeps the day there; without them
-    // no file tells the day of the history's lines, and an unreadable file (reported by the
-    // update) tells none either.
+    // no file tells the day of the history's lines, and an unreadable file (reported here) tells
+    // none either.
     std::optional<StoredDay> storedDay;
     if (writeSettings) {
         try {
-            UpdateLockedIniFile(*lock, iniPath, [&](IniText& text) {
-                storedDay = StoredDayOf(text, start, now, closingDay, dateForm);
-                MergeRunIntoSettings(text, start, now, closingDay, dateForm);
-            });
+            IniText text = ReadLockedIniFileForUpdate(*lock, iniPath);
+            storedDay = StoredDayOf(text, start, now, closingDay, dateForm);
+            MergeRunIntoSettings(text, start, now, closingDay, dateForm);
+            iniBytes = text.Bytes();
         } catch (const ProgramError& error) {
             errors.emplace_back(error.what());
         }
     }
     if (storedDay == StoredDay::kLaterDay) {
         // Another run has begun a later day on file; this run's day is over, and its counters and
-        // lines must not be carried into that day (its settings were still written above).
+        // lines must not be carried into that day (its settings are still written).
         writeHistory = false;
     }
 
     if (writeHistory) {
         try {
-            // By default the lines this run read at its start: nobody wrote the file since, or
-            // what is there now is of no use to this run's day.
-            HitHistory base;
-            for (int i = 0; i < start.historyLinesRead && i < history.count; ++i) {
-                AddHitLine(base, history.lines[static_cast<std::size_t>(i)]);
-            }
             const FileStamp stamp = StampOf(historyPath);
-            // Another process closed during this run and stored its list (a file that is gone was
+            // Another process saved during this run and stored its list (a file that is gone was
             // deleted, not saved: the settings file then is made anew from this run's record, and
             // the list keeps in step with it). Lines saved for an earlier day are not this day's.
             const bool savedMeanwhile = stamp != start.historyStamp && stamp.exists;
+            HitHistory base;
             if (savedMeanwhile && storedDay != StoredDay::kOtherDay) {
                 LoadHitHistory(base, historyPath, 1);
+            } else if (!savedMeanwhile && stamp.exists && start.historyStored != nullptr) {
+                // Nobody saved since this run's last save: the file holds what it stored then.
+                base = *start.historyStored;
+            } else {
+                // The lines this run read at its start (and has stored since): nobody wrote the
+                // file since, or what is there now is of no use to this run's day.
+                for (int i = 0; i < start.historyLinesRead && i < history.count; ++i) {
+                    AddHitLine(base, history.lines[static_cast<std::size_t>(i)]);
+                }
             }
-            SaveHitHistory(MergeRunIntoHistory(base, history, start), historyPath);
+            merged = MergeRunIntoHistory(base, history, start);
         } catch (const ProgramError& error) {
             errors.emplace_back(error.what());
         }
     }
-    return errors;
+
+    std::vector<DataFileToWrite> files;
+    if (iniBytes) {
+        files.push_back({iniPath, std::move(*iniBytes)});
+    }
+    if (merged) {
+        files.push_back({historyPath, HitHistoryBytes(*merged)});
+    }
+    const std::vector<DataFileWrite> written = WriteDataFilesTogether(iniPath.parent_path(), files);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const bool isIni = iniBytes && i == 0;
+        if (!written[i].written) {
+            errors.push_back(isIni ? IniWriteError(iniPath, written[i].reason)
+                                   : HitHistoryWriteError(historyPath, written[i].reason));
+        } else if (isIni) {
+            save.settingsWritten = true;
+        } else {
+            save.historyWritten = true;
+            save.historyStored = std::move(*merged);
+            save.historyStamp = StampOf(historyPath);
+        }
+    }
+    return save;
+}
+
+std::vector<std::string> SaveRunAtClose(const std::filesystem::path& iniPath,
+                                        const std::filesystem::path& historyPath,
+                                        const RunStart& start, const Settings& now,
+                                        const HitHistory& history, const CalendarDate& closingDay,
+                                        const ShortDateForm& dateForm, bool writeSettings,
+                                        bool writeHistory) {
+    return SaveRunFiles(iniPath, historyPath, start, now, history, closingDay, dateForm,
+                        writeSettings, writeHistory)
+        .errors;
 }
 
 }  // namespace kugidama

@@ -31,6 +31,10 @@ struct RunStart {
     // file, and lines saved after that decision must not be taken for lines the run has read.
     FileStamp historyStamp;
     int historyLinesRead = 0;
+    // Once the run has saved during its course (see SaveRunFiles), the list it stored then, with
+    // `historyStamp` the file's stamp after that save and `historyLinesRead` the run's lines up
+    // to it: while nobody else saves, the next save starts from it. Null before the first save.
+    const HitHistory* historyStored = nullptr;
 };
 
 // How the day the settings file holds stands to the run's day, at the run's close on `closingDay`.
@@ -61,9 +65,29 @@ void MergeRunIntoSettings(IniText& text, const RunStart& start, const Settings& 
 HitHistory MergeRunIntoHistory(const HitHistory& base, const HitHistory& now,
                                const RunStart& start);
 
-// The close's save on `closingDay`, under the settings file's lock: the settings file when
-// `writeSettings`, the history file when `writeHistory`. Each is written even when the other
-// fails. Returns the errors for the viewer (UTF-8), one per file that could not be written.
+// What a save of the run did.
+struct RunSave {
+    // For the viewer (UTF-8), one per file that could not be written.
+    std::vector<std::string> errors;
+    bool settingsWritten = false;
+    bool historyWritten = false;
+    // When the history was written: the list the file holds now, and the file's stamp.
+    HitHistory historyStored;
+    FileStamp historyStamp;
+};
+
+// A save of the run's part of the day on `closingDay`, under the settings file's lock: the
+// settings file when `writeSettings`, the history file when `writeHistory`. Each is written even
+// when the other cannot be; both land together (see core/storage/save_journal.h), so a process
+// killed during the save leaves the day's counters and lines in step. A run that saves during its
+// course starts its next save from what this one wrote: the settings it had then become its start
+// record, and the list and stamp here its stored list (RunStart::historyStored).
+RunSave SaveRunFiles(const std::filesystem::path& iniPath, const std::filesystem::path& historyPath,
+                     const RunStart& start, const Settings& now, const HitHistory& history,
+                     const CalendarDate& closingDay, const ShortDateForm& dateForm,
+                     bool writeSettings, bool writeHistory);
+
+// SaveRunFiles at the close: the errors for the viewer.
 std::vector<std::string> SaveRunAtClose(const std::filesystem::path& iniPath,
                                         const std::filesystem::path& historyPath,
                                         const RunStart& start, const Settings& now,

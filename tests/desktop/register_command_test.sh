@@ -124,5 +124,56 @@ cmp -s "$file" "$work/before" || fail "not listed: the file changed"
 grep -q 'There is no' "$work/out" || fail "no file: says $(cat "$work/out")"
 [ ! -e "$remove_dir/nothing-here" ] || fail "no file: one was made"
 
+# A read-only file stays as it is, adding or removing: an error that says so, status 1, the same
+# bytes and mode, no kept copy. Run by its owner (root may write any file, so an unprivileged user
+# id then).
+readonly_dir="$work/read-only"
+mkdir "$readonly_dir"
+[ ${#unprivileged[@]} -eq 0 ] || chown 65534:65534 "$readonly_dir"
+while IFS='|' read -r name option contents; do
+    file="$readonly_dir/$name"
+    printf '%b' "$contents" >"$file"
+    chmod 444 "$file"
+    [ ${#unprivileged[@]} -eq 0 ] || chown 65534:65534 "$file"
+    cp -p "$file" "$work/before"
+    status=0
+    "${unprivileged[@]}" "$command" $option --file "$file" >/dev/null 2>"$work/error" || status=$?
+    [ "$status" = 1 ] || fail "read-only, $name: status $status"
+    grep -q 'read-only' "$work/error" || fail "read-only, $name: says $(cat "$work/error")"
+    cmp -s "$file" "$work/before" || fail "read-only, $name: the file changed"
+    [ "$(stat -c %a "$file")" = 444 ] || fail "read-only, $name: mode $(stat -c %a "$file")"
+    [ ! -e "$file.kugidama-before" ] || fail "read-only, $name: a copy was kept"
+done <<'CASES'
+adding||mode: one\n
+removing|--remove|programs: \\\n  kugidama --root \\n\\\n\n
+CASES
+
+# Root with a user's HOME, as sudo -E gives it: the user's files are not made root's. The command
+# refuses, names the owner, and leaves the home folder as it was, with or without a file there; a
+# link in the home folder does not lead root elsewhere either.
+if [ "$(id -u)" -eq 0 ]; then
+    user=64321
+    while IFS='|' read -r name option setup; do
+        home="$work/home-of-$name"
+        mkdir "$home"
+        (cd "$home" && eval "$setup")
+        chown -hR "$user:$user" "$home"
+        listing=$(cd "$home" && ls -lAn --time-style=+)
+        status=0
+        HOME=$home "$command" $option >"$work/out" 2>"$work/error" || status=$?
+        [ "$status" = 1 ] || fail "root in a user's home, $name: status $status"
+        grep -q "belongs to uid $user, and this command runs as root" "$work/error" ||
+            fail "root in a user's home, $name: says $(cat "$work/error")"
+        [ "$(cd "$home" && ls -lAn --time-style=+)" = "$listing" ] ||
+            fail "root in a user's home, $name: now $(cd "$home" && ls -lAn)"
+    done <<'CASES'
+no file yet||:
+a file of the user's||printf 'mode: one\n' >.xscreensaver
+removing|--remove|printf 'programs: \\\n  kugidama --root \\n\\\n\n' >.xscreensaver
+a link to a file of root's||ln -s /etc/kugidama-test-not-there .xscreensaver
+CASES
+    [ ! -e /etc/kugidama-test-not-there ] || fail "root followed the user's link"
+fi
+
 [ "$failures" -eq 0 ] || exit 1
 echo "registration command: all checks passed"

@@ -28,7 +28,7 @@ std::string Reason(int error) {
 bool StillNamed(int fd, const std::filesystem::path& path) {
     struct stat held {};
     struct stat named {};
-    return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
            held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
@@ -39,12 +39,20 @@ std::unique_ptr<ExclusiveFileLock> ExclusiveFileLock::Acquire(const std::filesys
                                                               Refusal& refusal) {
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        // Never through a link: in a folder that others can write, someone else's link in the
+        // lock's place would have the file it leads to made (see "Links" in file_system.h). The
+        // lock file is the program's own, made and removed with each save, so no link of the
+        // user's belongs there either.
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (fd < 0) {
-            if (errno == EINTR) {
+            const int error = errno;
+            if (error == EINTR) {
                 continue;
             }
-            refusal = {false, Reason(errno)};
+            // ELOOP, or EACCES where the system guards the files in a sticky folder from others.
+            struct stat named {};
+            const bool link = ::lstat(path.c_str(), &named) == 0 && S_ISLNK(named.st_mode);
+            refusal = {false, Reason(error), link};
             return nullptr;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {

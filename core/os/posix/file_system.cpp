@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 #include <system_error>
+#include <vector>
 
 namespace kugidama::platform {
 
@@ -81,22 +82,87 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-// The file a name leads to: links are followed (up to a depth where a loop shows), so a save
-// replaces the file and keeps the link.
-std::filesystem::path LinkTarget(const std::filesystem::path& path) {
-    std::filesystem::path walk = path;
-    std::error_code error;
-    for (int depth = 0; depth < 128; ++depth) {
-        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(walk, error))) {
-            return walk;
-        }
-        const std::filesystem::path link = std::filesystem::read_symlink(walk, error);
-        if (error) {
-            return walk;
-        }
-        walk = link.is_absolute() ? link : walk.parent_path() / link;
+// Whether nobody but the user and the administrator can put a name into the folder.
+bool OnlyTheUserWritesIn(const std::filesystem::path& folder) {
+    struct stat info {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &info) != 0) {
+        return false;
     }
-    return path;
+    const uid_t user = ::geteuid();
+    return (info.st_uid == user || info.st_uid == 0) && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// Whether the link (its lstat), in `folder`, may be followed (see "Links" in file_system.h).
+bool MayFollow(const struct stat& link, const std::filesystem::path& folder) {
+    return link.st_uid == ::geteuid() || link.st_uid == 0 || OnlyTheUserWritesIn(folder);
+}
+
+// Where a data file's name leads.
+struct FollowedName {
+    std::filesystem::path file;  // the name at the end of the links: no link past the data folder
+    std::filesystem::path othersLink;  // when not empty, the link that may not be followed
+    bool loop = false;                 // links that lead round in a circle, or too deep
+};
+
+// The file a name leads to. A name that is no link is itself. Otherwise the links are followed
+// by hand, as the system would, part by part from the data folder on: every link met, at the
+// name, in the name a link holds, or in a folder on the way there, must be one that may be
+// followed. So a save replaces the file and keeps the link, and a link someone else planted leads
+// nowhere.
+FollowedName FollowLinks(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+        return {path, {}, false};
+    }
+    // From the folder as the system finds it, so that ".." in a link means what it means to the
+    // system.
+    std::error_code error;
+    const std::filesystem::path named = std::filesystem::absolute(path, error);
+    std::filesystem::path walked = std::filesystem::canonical(named.parent_path(), error);
+    if (error) {
+        return {path, {}, false};
+    }
+    // The parts still to walk, the next one last.
+    std::vector<std::filesystem::path> parts{path.filename()};
+    int links = 0;
+    while (!parts.empty()) {
+        const std::filesystem::path part = std::move(parts.back());
+        parts.pop_back();
+        if (part.empty() || part == ".") {
+            continue;
+        }
+        if (part == "..") {
+            walked = walked.parent_path();
+            continue;
+        }
+        const std::filesystem::path next = walked / part;
+        if (::lstat(next.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            // Not a link (or nothing there yet: whatever follows is made or missing as named).
+            walked = next;
+            continue;
+        }
+        if (!MayFollow(info, walked)) {
+            return {{}, next, false};
+        }
+        // As deep as the system itself follows links.
+        if (++links > 40) {
+            return {{}, {}, true};
+        }
+        const std::filesystem::path held = std::filesystem::read_symlink(next, error);
+        if (error) {
+            return {{}, {}, true};
+        }
+        if (held.is_absolute()) {
+            walked = held.root_path();
+        }
+        const std::filesystem::path rest = held.relative_path();
+        const auto first = parts.size();
+        for (const std::filesystem::path& piece : rest) {
+            parts.push_back(piece);
+        }
+        std::reverse(parts.begin() + static_cast<std::ptrdiff_t>(first), parts.end());
+    }
+    return {walked, {}, false};
 }
 
 // A new file beside `target`, named "<name>.XXXXXX", made with the rights a new file gets.
@@ -125,8 +191,20 @@ FileReplacement Failed(std::string reason) {
 
 }  // namespace
 
-WholeFileRead ReadWholeFile(const std::filesystem::path& path, std::int64_t ceiling) {
+WholeFileRead ReadWholeFile(const std::filesystem::path& named, std::int64_t ceiling) {
     WholeFileRead result;
+    const FollowedName followed = FollowLinks(named);
+    if (!followed.othersLink.empty()) {
+        result.outcome = WholeFileRead::Outcome::kOthersLink;
+        result.reason = PathText(followed.othersLink);
+        return result;
+    }
+    if (followed.loop) {
+        result.outcome = WholeFileRead::Outcome::kFailed;
+        result.reason = FileErrorText(ELOOP);
+        return result;
+    }
+    const std::filesystem::path& path = followed.file;
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         if (!MeansMissing(errno)) {
@@ -145,10 +223,11 @@ WholeFileRead ReadWholeFile(const std::filesystem::path& path, std::int64_t ceil
         result.outcome = WholeFileRead::Outcome::kTooLarge;
         return result;
     }
-    // Without blocking: something else may have taken the name since the look above.
+    // Without blocking: something else may have taken the name since the look above. Nor through a
+    // link put there since: the links were followed above.
     int fd = -1;
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         result.outcome = WholeFileRead::Outcome::kFailed;
@@ -189,17 +268,34 @@ WholeFileRead ReadWholeFile(const std::filesystem::path& path, std::int64_t ceil
     return result;
 }
 
-FileReplacement ReplaceWholeFile(const std::filesystem::path& path, std::string_view bytes) {
+PreparedFile WriteBeside(const std::filesystem::path& path, std::string_view bytes) {
+    PreparedFile prepared;
+    const auto failed = [&prepared](std::string reason) {
+        prepared.outcome = FileReplacement::Outcome::kFailed;
+        prepared.reason = std::move(reason);
+        return prepared;
+    };
+    const FollowedName followed = FollowLinks(path);
+    if (!followed.othersLink.empty()) {
+        prepared.outcome = FileReplacement::Outcome::kOthersLink;
+        prepared.reason = PathText(followed.othersLink);
+        return prepared;
+    }
+    if (followed.loop) {
+        return failed(FileErrorText(ELOOP));
+    }
+    const std::filesystem::path& target = followed.file;
     // Replacing goes by renaming a new file over the old name; a device or a pipe there (or where
     // a link there leads) would be swapped for a plain file.
     struct stat existing {};
-    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode)) {
-        return {FileReplacement::Outcome::kNotRegular, {}};
+        prepared.outcome = FileReplacement::Outcome::kNotRegular;
+        return prepared;
     }
     // A file the user made read-only stays as it is, even where the folder would allow the rename.
-    if (exists && ::access(path.c_str(), W_OK) != 0) {
-        return Failed("Existing file " + PathText(path) + " is not writable");
+    if (exists && ::access(target.c_str(), W_OK) != 0) {
+        return failed("Existing file " + PathText(path) + " is not writable");
     }
     // The data folder may not exist yet on a first run; when it cannot be made, making the new
     // file says why.
@@ -209,16 +305,15 @@ FileReplacement ReplaceWholeFile(const std::filesystem::path& path, std::string_
         std::filesystem::create_directories(folder, ignored);
     }
 
-    const std::filesystem::path target = LinkTarget(path);
     std::string temporary;
     const int fd = CreateBeside(target, temporary);
     if (fd < 0) {
-        return Failed(FileErrorText(errno));
+        return failed(FileErrorText(errno));
     }
     Descriptor file(fd);
-    const auto fail = [&temporary](std::string reason) {
+    const auto fail = [&temporary, &failed](std::string reason) {
         ::unlink(temporary.c_str());
-        return Failed(std::move(reason));
+        return failed(std::move(reason));
     };
     // The new file keeps the old one's rights. A file system without them (FAT) refuses, and the
     // file then has the rights that folder gives every file, which is no reason to refuse the save.
@@ -236,17 +331,45 @@ FileReplacement ReplaceWholeFile(const std::filesystem::path& path, std::string_
     if (!file.Close()) {
         return fail(SystemErrorText(static_cast<std::uint32_t>(errno)));
     }
+    prepared.temporary = temporary;
+    prepared.target = target;
+    return prepared;
+}
+
+FileReplacement MoveIntoPlace(const std::filesystem::path& temporary,
+                              const std::filesystem::path& target) {
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        return fail(FileErrorText(errno));
+        return Failed(FileErrorText(errno));
     }
-    // The rename itself on the disk, as far as the folder lets itself be synced.
-    const int folderFd = ::open(target.parent_path().empty() ? "." : target.parent_path().c_str(),
+    SyncFolderOf(target);
+    return {};
+}
+
+void SyncFolderOf(const std::filesystem::path& path) {
+    // A rename or a removal on the disk, as far as the folder lets itself be synced.
+    const int folderFd = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(),
                                 O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd >= 0) {
         ::fsync(folderFd);
         ::close(folderFd);
     }
-    return {};
+}
+
+std::filesystem::path ReplacementTarget(const std::filesystem::path& path) {
+    const FollowedName followed = FollowLinks(path);
+    return followed.othersLink.empty() && !followed.loop ? followed.file : path;
+}
+
+FileReplacement ReplaceWholeFile(const std::filesystem::path& path, std::string_view bytes) {
+    const PreparedFile prepared = WriteBeside(path, bytes);
+    if (prepared.outcome != FileReplacement::Outcome::kReplaced) {
+        return {prepared.outcome, prepared.reason};
+    }
+    const FileReplacement moved = MoveIntoPlace(prepared.temporary, prepared.target);
+    if (moved.outcome != FileReplacement::Outcome::kReplaced) {
+        ::unlink(prepared.temporary.c_str());
+    }
+    return moved;
 }
 
 FileStamp StampOf(const std::filesystem::path& path) {

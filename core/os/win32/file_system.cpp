@@ -180,20 +180,27 @@ WholeFileRead ReadWholeFile(const std::filesystem::path& path, std::int64_t ceil
     return result;
 }
 
-FileReplacement ReplaceWholeFile(const std::filesystem::path& path, std::string_view bytes) {
+PreparedFile WriteBeside(const std::filesystem::path& path, std::string_view bytes) {
+    PreparedFile prepared;
+    const auto failed = [&prepared](std::string reason) {
+        prepared.outcome = FileReplacement::Outcome::kFailed;
+        prepared.reason = std::move(reason);
+        return prepared;
+    };
     // Replacing goes by renaming a new file over the old name; a folder or a device there would be
     // swapped for a plain file.
     if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
         Handle existing(OpenToLook(path));
         if (existing.valid() && !IsRegular(existing.get())) {
-            return {FileReplacement::Outcome::kNotRegular, {}};
+            prepared.outcome = FileReplacement::Outcome::kNotRegular;
+            return prepared;
         }
     }
     // A file the user made read-only stays as it is; the rename would go over it on some file
     // systems.
     if (const DWORD attributes = GetFileAttributesW(path.c_str());
         attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-        return Failed("Existing file " + PathText(path) + " is not writable");
+        return failed("Existing file " + PathText(path) + " is not writable");
     }
     // The data folder may not exist yet on a first run; when it cannot be made, making the new
     // file says why.
@@ -206,11 +213,11 @@ FileReplacement ReplaceWholeFile(const std::filesystem::path& path, std::string_
     std::wstring temporary;
     Handle file(CreateBeside(path, temporary));
     if (!file.valid()) {
-        return Failed(LastErrorText());
+        return failed(LastErrorText());
     }
-    const auto fail = [&temporary](std::string reason) {
+    const auto fail = [&temporary, &failed](std::string reason) {
         DeleteFileW(temporary.c_str());
-        return Failed(std::move(reason));
+        return failed(std::move(reason));
     };
     // Every byte on the disk before the name moves: a crash right after the rename must not leave
     // an empty file under it.
@@ -222,19 +229,46 @@ FileReplacement ReplaceWholeFile(const std::filesystem::path& path, std::string_
     if (!file.Close()) {
         return fail(LastErrorText());
     }
+    prepared.temporary = temporary;
+    prepared.target = path;
+    return prepared;
+}
+
+FileReplacement MoveIntoPlace(const std::filesystem::path& temporary,
+                              const std::filesystem::path& target) {
     const auto deadline = std::chrono::steady_clock::now() + kReplaceWait;
-    while (!MoveFileExW(temporary.c_str(), path.c_str(),
+    while (!MoveFileExW(temporary.c_str(), target.c_str(),
                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD error = GetLastError();
         const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
                           error == ERROR_LOCK_VIOLATION;
         // One that someone keeps open past the wait stays as it is.
         if (!held || std::chrono::steady_clock::now() >= deadline) {
-            return fail(SystemErrorText(error));
+            return Failed(SystemErrorText(error));
         }
         std::this_thread::sleep_for(kReplacePause);
     }
     return {};
+}
+
+std::filesystem::path ReplacementTarget(const std::filesystem::path& path) {
+    return path;
+}
+
+void SyncFolderOf(const std::filesystem::path&) {
+    // MOVEFILE_WRITE_THROUGH has waited for the rename already; a removal needs no wait.
+}
+
+FileReplacement ReplaceWholeFile(const std::filesystem::path& path, std::string_view bytes) {
+    const PreparedFile prepared = WriteBeside(path, bytes);
+    if (prepared.outcome != FileReplacement::Outcome::kReplaced) {
+        return {prepared.outcome, prepared.reason};
+    }
+    const FileReplacement moved = MoveIntoPlace(prepared.temporary, prepared.target);
+    if (moved.outcome != FileReplacement::Outcome::kReplaced) {
+        DeleteFileW(prepared.temporary.c_str());
+    }
+    return moved;
 }
 
 FileStamp StampOf(const std::filesystem::path& path) {

@@ -45,6 +45,7 @@ class RecordingView : public SaverRunView {
     void FillBlack(ScreenPoint origin) override { fills.push_back(origin); }
     void ReleaseDisplay() override { calls.push_back("release display"); }
     ScreenSize ListPanelArea() const override { return area; }
+    ScreenSize ListPanelSize() const override { return panelSize; }
     void SetUpListPanel(const ListPanelSetUp& setUp) override {
         panel = setUp;
         calls.push_back("set up list panel");
@@ -91,6 +92,7 @@ class RecordingView : public SaverRunView {
     int displayShows = 0;
     std::vector<ScreenPoint> fills;
     ScreenSize area{1024, 768};
+    ScreenSize panelSize{kListPanelWidth, kListPanelHeight};
     ListPanelSetUp panel;
     std::vector<std::string> listLines;
     bool panelShown = false;
@@ -133,13 +135,14 @@ class FakeFiles : public SaverRunFiles {
             }
         }
     }
-    std::vector<std::string> SaveAtClose(const SaverRunStart& start, const Settings& now,
-                                         const HitHistory& history, const CalendarDate& closingDay,
-                                         bool writeSettings, bool writeHistory) override {
+    SaverRunSave SaveDay(const SaverRunStart& start, const Settings& now, const HitHistory& history,
+                         const CalendarDate& closingDay, bool writeSettings,
+                         bool writeHistory) override {
         calls->push_back("save");
         Save save{start, now, history.count, closingDay, writeSettings, writeHistory};
         saves.push_back(save);
-        return saveErrors;
+        const bool written = saveErrors.empty();
+        return {saveErrors, written && writeSettings, written && writeHistory};
     }
     std::string HistoryFileName() const override { return "/data/KUGIDAMA.DAT"; }
 
@@ -528,6 +531,106 @@ TEST_F(SaverRunTest, LaysOutTheDisplayAndThePanel) {
     EXPECT_EQ(view_.panel.topLeft, (ScreenPoint{-18, -26}));
 }
 
+// A panel that the view draws larger than its 96-DPI size (a 150 % monitor under pictures shown
+// whole) is centred and kept clear of moves by the size the view gives.
+TEST_F(SaverRunTest, TheListPanelsRectangleIsAsLargeAsTheViewDrawsIt) {
+    view_.panelSize = {536, 380};
+    files_.stored.checklist = false;
+    SaverRun& run = Start();
+    EXPECT_EQ(view_.panel.topLeft, (ScreenPoint{244, 194}));
+    run.FormMouseMove(10, 10);    // where the pointer rests
+    run.FormMouseMove(20, 20);    // arms
+    run.FormMouseMove(245, 574);  // within the larger rectangle, its bottom edge included
+    run.FormMouseMove(780, 300);  // its right edge
+    EXPECT_FALSE(run.Closed());
+    run.FormMouseMove(781, 300);
+    EXPECT_TRUE(run.Closed());
+}
+
+// Losing the activation to another program ends the run and saves the day, whatever the exit
+// settings say; not while the list panel is open, nor in a preview or under a host.
+TEST_F(SaverRunTest, LosingTheActivationEndsTheRunButForTheListPanel) {
+    struct Case {
+        const char* name;
+        bool checklistOpen;
+        bool preview;
+        bool hostOwnsInput;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"running", false, false, false, true},
+        {"list panel open", true, false, false, false},
+        {"preview", false, true, false, false},
+        {"host", false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view_ = RecordingView{};
+        view_.onClose = [this] { run_->FormCloseQuery(); };
+        files_.saves.clear();
+        files_.stored = StoredToday();
+        files_.stored.mousemove = files_.stored.mouseclick = files_.stored.mousedouble = false;
+        files_.stored.keydown = c.checklistOpen;
+        files_.stored.checklist = c.checklistOpen;
+        SaverRunSetup setup;
+        setup.preview = c.preview;
+        setup.hostOwnsInput = c.hostOwnsInput;
+        SaverRun& run = Start(std::move(setup));
+        if (c.checklistOpen) {
+            run.FormKeyDown();
+            ASSERT_TRUE(view_.panelShown);
+        }
+        run.ActivationLost();
+        EXPECT_EQ(run.Closed(), c.ends);
+        EXPECT_EQ(files_.saves.size(), c.ends ? 1u : 0u);
+    }
+    // Once closed, a later loss asks for nothing.
+    const int requests = view_.closeRequests;
+    run_->FormCloseQuery();
+    run_->ActivationLost();
+    EXPECT_EQ(view_.closeRequests, requests);
+}
+
+// A new screen mid-run: the display, the information panel and the list panel are laid out on
+// it at once and the run plays on within it.
+TEST_F(SaverRunTest, ANewScreenLaysTheRunOutAgain) {
+    files_.stored.dispinf = true;
+    SaverRun& run = Start();
+    for (int tick = 0; tick < 100; ++tick) {
+        run.Timer1Timer();
+    }
+    view_.area = {800, 600};
+    const int shows = view_.displayShows;
+    run.ChangeScreen({800, 600});
+    EXPECT_EQ(run.ScreenWidth(), 800);
+    EXPECT_EQ(run.Engine().HomeOrigin, (ScreenPoint{160, 208}));
+    EXPECT_EQ(view_.displayShows, shows + 1);
+    EXPECT_EQ(view_.shownAt, run.Engine().DisplayOrigin);
+    EXPECT_EQ(view_.panel.topLeft, (ScreenPoint{221, 173}));
+    EXPECT_EQ(view_.panel.machineType, "マシンスペック タイプＡ");
+    EXPECT_EQ(view_.panel.startTime, "開始時刻 9:05:07");
+    EXPECT_LE(view_.info->Left() + InfoPanelDigits::kWidth, 800);
+    for (int tick = 0; tick < 5000; ++tick) {
+        run.Timer1Timer();
+        ASSERT_GE(view_.shownAt.left, 0);
+        ASSERT_LE(view_.shownAt.left, 800 - kDisplayWidth);
+        ASSERT_GE(view_.shownAt.top, 0);
+        ASSERT_LE(view_.shownAt.top, 600 - kDisplayHeight);
+        ASSERT_LE(view_.info->Left() + InfoPanelDigits::kWidth, 800);
+    }
+}
+
+// Before the start-up the new screen is only noted: the start-up lays out on it.
+TEST_F(SaverRunTest, ANewScreenBeforeTheStartUpCountsAtTheStartUp) {
+    SaverRun& run = Create();
+    run.ChangeScreen({800, 600});
+    EXPECT_EQ(view_.displayShows, 0);
+    view_.area = {800, 600};
+    run.Timer0Timer();
+    EXPECT_EQ(view_.shownAt, (ScreenPoint{160, 208}));
+    EXPECT_EQ(view_.panel.topLeft, (ScreenPoint{221, 173}));
+}
+
 TEST_F(SaverRunTest, ThemeNumberNoRowHasSetsUpNoTheme) {
     files_.stored.digital = 7;
     Start();
@@ -617,10 +720,13 @@ TEST_F(SaverRunTest, SameDayContinuesTheCountersTheModeAndTheList) {
     EXPECT_TRUE(line.ends_with(HitTimePiece({9, 5, 7})));
     EXPECT_EQ(view_.sounds, (std::vector<SaverSound>{SaverSound::kReach, SaverSound::kFever}));
 
+    // The hit was saved at once; the close adds what came after it.
     run.FormCloseQuery();
-    ASSERT_EQ(files_.saves.size(), 1u);
+    ASSERT_EQ(files_.saves.size(), 2u);
     EXPECT_EQ(files_.saves[0].start.historyLinesRead, 2);
     EXPECT_EQ(files_.saves[0].lines, 3);
+    EXPECT_EQ(files_.saves[1].start.historyLinesRead, 3);
+    EXPECT_EQ(files_.saves[1].start.settings.fevercount, 3);
 }
 
 TEST_F(SaverRunTest, KeepOffListsOnlyThisRunsHits) {
@@ -805,6 +911,88 @@ TEST_F(SaverRunTest, SaveAtProcessExitSavesOnceAndTouchesNoWindow) {
     EXPECT_EQ(view_.errorsTo, (std::vector<SaverErrorTo>{SaverErrorTo::kLog}));
     EXPECT_FALSE(run.SaveAtProcessExit());
     run.FormCloseQuery();
+    EXPECT_EQ(files_.saves.size(), 1u);
+}
+
+// A long run saves its progress at each big hit and every few minutes without one. Each save
+// that wrote its file measures the next from where it stood; one that could not write leaves the
+// start where it was, so the next save still carries everything since, and it goes to the log
+// without stopping the run.
+TEST_F(SaverRunTest, ALongRunSavesItsProgressAndEachSaveMovesItsStartOn) {
+    files_.stored.dispinf = true;
+    files_.stored.allcount = 30;
+    files_.stored.speck = 1;
+    SaverRun& run = Start();
+    for (int i = 0; i < kProgressSaveTicks && records_.settings.fevercount == 0; ++i) {
+        run.Timer1Timer();
+    }
+    if (records_.settings.fevercount != 0) {
+        GTEST_SKIP() << "this seed hits before the first timed save";
+    }
+    ASSERT_EQ(files_.saves.size(), 1u);
+    const int savedSpins = records_.settings.allcount;
+    EXPECT_GT(savedSpins, 30);
+    EXPECT_EQ(files_.saves[0].start.settings.allcount, 30);
+    EXPECT_TRUE(view_.errors.empty());
+
+    files_.saveErrors = {"disk full"};
+    for (int i = 0; i < kProgressSaveTicks && files_.saves.size() < 2; ++i) {
+        run.Timer1Timer();
+    }
+    ASSERT_EQ(files_.saves.size(), 2u);
+    EXPECT_EQ(files_.saves[1].start.settings.allcount, savedSpins);
+    EXPECT_EQ(view_.errorsTo, (std::vector<SaverErrorTo>{SaverErrorTo::kLog}));
+    EXPECT_TRUE(run.Running());
+
+    files_.saveErrors.clear();
+    run.FormCloseQuery();
+    ASSERT_EQ(files_.saves.size(), 3u);
+    EXPECT_EQ(files_.saves[2].start.settings.allcount, savedSpins);
+    EXPECT_FALSE(run.SaveFailed());
+}
+
+// The save for a process that ends without its close (from another thread, while the window's
+// thread may be stuck) saves where the run stood at its last tick, once: the close after it saves
+// nothing more, and neither does a second call. Before the day is read there is nothing to save.
+TEST_F(SaverRunTest, TheSaveBeforeTheProcessEndsSavesOnceFromTheLastTick) {
+    files_.stored.dispinf = true;
+    SaverRun& created = Create();
+    EXPECT_FALSE(created.SaveBeforeProcessEnds().held);
+    EXPECT_TRUE(files_.saves.empty());
+
+    created.Timer0Timer();
+    created.Timer1Timer();
+    const int spins = records_.settings.allcount;
+    view_.calls.clear();
+    files_.saveErrors = {"cannot write"};
+    const SaverRun::EndingSave first = created.SaveBeforeProcessEnds();
+    EXPECT_TRUE(first.held);
+    EXPECT_TRUE(first.failed);
+    EXPECT_EQ(first.errors, files_.saveErrors);
+    // Nothing of the view: its thread may be the one that is stuck.
+    EXPECT_EQ(view_.calls, (std::vector<std::string>{"save"}));
+    ASSERT_EQ(files_.saves.size(), 1u);
+    EXPECT_EQ(files_.saves[0].now.allcount, spins);
+
+    const SaverRun::EndingSave second = created.SaveBeforeProcessEnds();
+    EXPECT_TRUE(second.held);
+    EXPECT_TRUE(second.failed);
+    EXPECT_TRUE(second.errors.empty());
+    created.FormCloseQuery();
+    EXPECT_EQ(files_.saves.size(), 1u);
+    EXPECT_TRUE(created.SaveFailed());
+}
+
+// After the close has saved, the save for the end of the process finds it done and tells how it
+// went.
+TEST_F(SaverRunTest, TheSaveBeforeTheProcessEndsFindsTheClosesSave) {
+    files_.saveErrors = {"cannot write"};
+    SaverRun& run = Start();
+    run.FormCloseQuery();
+    const SaverRun::EndingSave ending = run.SaveBeforeProcessEnds();
+    EXPECT_TRUE(ending.held);
+    EXPECT_TRUE(ending.failed);
+    EXPECT_TRUE(ending.errors.empty());
     EXPECT_EQ(files_.saves.size(), 1u);
 }
 

@@ -438,12 +438,18 @@ TEST_F(SaverRun, TwoSaversAndTheDialogLoseNothing) {
         EXPECT_TRUE(errors_.isEmpty()) << errors_.join("; ").toStdString();
 
         const Settings kept = ReadStoredSettings();
-        const int countedBefore = dialogSaves ? 0 : 30;
         EXPECT_EQ(kept.digital, dialogSaves ? 3 : 1);
-        EXPECT_EQ(kept.allcount, countedBefore + spinsA + spinsB);
-        EXPECT_EQ(kept.fevercount, (dialogSaves ? 0 : 2) + 1 + 2);
-        // The last hit of the day was B's, and B spun to it last.
-        EXPECT_EQ(kept.hamaricount, recordsB.settings.hamaricount);
+        if (dialogSaves) {
+            // Each saver saved its part at its big hits, the last spin included: the dialog's
+            // clearing came after all of it, and the closes had nothing left to add.
+            EXPECT_EQ(kept.allcount, 0);
+            EXPECT_EQ(kept.fevercount, 0);
+        } else {
+            EXPECT_EQ(kept.allcount, 30 + spinsA + spinsB);
+            EXPECT_EQ(kept.fevercount, 2 + 1 + 2);
+            // The last hit of the day was B's, and B spun to it last.
+            EXPECT_EQ(kept.hamaricount, recordsB.settings.hamaricount);
+        }
 
         // The earlier lines once, then each saver's own lines, once each.
         QByteArray expected = earlier;
