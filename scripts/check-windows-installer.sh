@@ -117,6 +117,7 @@ has_signature() {
     osslsigncode extract-signature -in "$1" -out "$work/signature.der" >/dev/null 2>&1
 }
 for file in "$check_installer/package/kugidama.scr" "$check_installer/package/32bit/kugidama.scr" \
+    "$check_installer/package/kugidama-data.exe" "$check_installer/package/32bit/kugidama-data.exe" \
     "$check_installer/kugidama-setup.exe"; do
     if signed_by_check "$file"; then
         pass "signed: ${file#"$PWD"/}"
@@ -234,12 +235,14 @@ check_state() {
     done
 }
 
-# The uninstaller's share of the list of programs, in KiB: the two programs' sizes, rounded up.
+# The uninstaller's share of the list of programs, in KiB: the programs' sizes (the saver and the
+# data counter beside it, $3), rounded up.
 check_estimated_size() {
-    local session=$1 program=$2 actual low high
+    local session=$1 program=$2 counter=${3:-$package/kugidama-data.exe}
+    local actual low high
     actual=$(registry_value uninstall EstimatedSize)
-    low=$(($(stat -c %s "$program") / 1024))
-    high=$(((($(stat -c %s "$program") + $(stat -c %s "$readme")) / 1024) + 200))
+    low=$((($(stat -c %s "$program") + $(stat -c %s "$counter")) / 1024))
+    high=$(((($(stat -c %s "$program") + $(stat -c %s "$counter") + $(stat -c %s "$readme")) / 1024) + 200))
     if [[ $actual =~ ^dword:([0-9a-f]{8})$ ]] && [ $((16#${BASH_REMATCH[1]})) -ge "$low" ] &&
         [ $((16#${BASH_REMATCH[1]})) -le "$high" ]; then
         pass "$session: EstimatedSize $((16#${BASH_REMATCH[1]})) KiB"
@@ -266,7 +269,8 @@ install_and_uninstall() {
     check_estimated_size "$session" "$installed_program_file"
     if $installer_signed; then
         local installed
-        for installed in windows/system32/kugidama.scr "Program Files/kugidama/uninstall.exe"; do
+        for installed in windows/system32/kugidama.scr "Program Files/kugidama/kugidama-data.exe" \
+            "Program Files/kugidama/uninstall.exe"; do
             if signed_by_check "$WINEPREFIX/drive_c/$installed"; then
                 pass "$session: C:/$installed is signed"
             else
@@ -312,6 +316,8 @@ common_rows() {
         "windows/syswow64/kugidama.scr|absent|absent"
         "Program Files/kugidama/uninstall.exe|a file|absent"
         "Program Files/kugidama/README-windows.txt|the read-me|absent"
+        "Program Files/kugidama/kugidama-data.exe|a file|absent"
+        "ProgramData/Microsoft/Windows/Start Menu/Programs/くぎだまホール データカウンター.lnk|a file|absent"
         "Program Files/kugidama|a folder|absent"
         "Program Files (x86)/kugidama|absent|absent"
         "$data|a file|a file"
@@ -490,7 +496,7 @@ else
 
     echo "== 32-bit Windows: the tables (at ${SECONDS} s)"
     check_state 1 "32-bit (installed)"
-    check_estimated_size "32-bit" "$program32"
+    check_estimated_size "32-bit" "$program32" "$PWD/build-windows-32/kugidama-data.exe"
     run_program 'C:\Program Files\kugidama\uninstall.exe' /S
     if [ "$status" -ne 0 ]; then
         fail "32-bit: uninstall.exe /S: exit status $status"

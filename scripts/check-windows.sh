@@ -8,6 +8,7 @@
 # leave in the Windows folders removed, the DPI set back to 96 and the pointer put in its corner.
 # The parts share the helpers of scripts/windows-check-helpers.sh and say what they check at
 # their head:
+#   data-counter          kugidama-data.exe: its picture is the Linux one; its window opens
 #   error-messages        the error boxes name their file and the reason, in the user's language
 #   front-end-tests       windows_shell_tests.exe and windows_saver_parts_tests.exe
 #   list-panel            the big-hit list panel's look and keys (hit_list_panel_check.exe)
