@@ -26,8 +26,10 @@ class SetFormWindow : private SettingsFormWidgets {
   public:
     // Builds the dialog, hidden, and loads the settings into it (an unreadable settings file is
     // reported in the error box; the dialog then opens on the defaults). Throws ProgramError when
-    // the window cannot be made. `settings` must outlive the dialog.
-    SetFormWindow(HINSTANCE instance, Settings& settings);
+    // the window cannot be made. `settings` must outlive the dialog. With an `owner` (the Screen
+    // Saver Settings' window), the dialog belongs to it: it opens over it, stays above it, and
+    // the owner takes no input until the dialog has closed.
+    SetFormWindow(HINSTANCE instance, Settings& settings, HWND owner = nullptr);
     ~SetFormWindow() override;
     SetFormWindow(const SetFormWindow&) = delete;
     SetFormWindow& operator=(const SetFormWindow&) = delete;
@@ -35,6 +37,8 @@ class SetFormWindow : private SettingsFormWidgets {
     void Show() const;
     // The dialog, for the message loop's keyboard handling; null once it has closed.
     HWND Handle() const { return dialog_; }
+    // Its notebook, whose pages the message loop turns on Ctrl+Tab (page_turn_keys.h).
+    HWND Notebook() const { return tab_; }
 
   private:
     static INT_PTR CALLBACK DialogProcedure(HWND window, UINT message, WPARAM wParam,
@@ -66,8 +70,12 @@ class SetFormWindow : private SettingsFormWidgets {
     void SetPage(int page) override;
     void ShowError(const std::string& text) override;
     void CloseDialog() override;
+    // Gives the owner its input back, before the dialog goes, so that it is the active window
+    // again.
+    void ReleaseOwner();
 
     HINSTANCE instance_;
+    HWND owner_;
     SettingsFormWindowsFiles files_;
     SettingsFormDialog form_;
     // By the row of kReelThemes.
