@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 #include <QWindow>
 #include <chrono>
 #include <string_view>
@@ -466,12 +467,12 @@ void TSSaver::EndRun() {
     run_->EndRun();
 }
 
-bool TSSaver::SaveAtProcessExit() {
-    if (!run_->SaveAtProcessExit()) {
-        return false;
+SaverRun::EndingSave TSSaver::SaveBeforeProcessEnds() {
+    SaverRun::EndingSave save = run_->SaveBeforeProcessEnds();
+    if (save.held && QThread::currentThread() == thread()) {
+        WriteFrameLog();
     }
-    WriteFrameLog();
-    return true;
+    return save;
 }
 
 void TSSaver::WriteFrameLog() {
