@@ -177,6 +177,10 @@ int RunEntrySequence(int& argc, char** argv, const std::string& programName) {
         std::fprintf(stderr, "%s: %s\n", programName.c_str(), problem.toLocal8Bit().constData());
         return 1;
     }
+    // The display answered the check; should it refuse Qt's own connection all the same, the start
+    // ends with the reason instead of an abort.
+    const platform::DisplayConnectionFailureExit displayRefused(
+        QString::fromStdString(programName));
     QApplication app(argc, argv);
     QApplication::setApplicationName(StartedProgramTitle());
     // Every window of the program, the saver's and the message boxes' included, shows its icon.

@@ -1,6 +1,7 @@
 #include "qt/saver/saver_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -52,7 +53,8 @@ std::uint32_t StartSeed(const SaverOptions& options) {
     if (const auto fixed = SeedFromText(qEnvironmentVariable("KUGIDAMA_SEED"))) {
         return *fixed;
     }
-    return MillisecondsSinceMidnightUtc(std::chrono::system_clock::now());
+    return ClockSeed(std::chrono::system_clock::now(),
+                     static_cast<std::uint32_t>(QCoreApplication::applicationPid()));
 }
 
 }  // namespace

@@ -30,14 +30,15 @@ namespace {
 constexpr wchar_t kClassName[] = L"KugidamaSaver";
 constexpr wchar_t kCaption[] = L"SSaver";
 
-// KUGIDAMA_SEED replays a run; else the clock seeds it.
+// KUGIDAMA_SEED replays a run; else the clock and the process seed it.
 std::uint32_t StartSeed() {
     // Anything but ASCII digits becomes bytes no number has.
     if (const auto fixed =
             SeedFromDecimalText(Utf8FromWide(platform::EnvironmentVariable(L"KUGIDAMA_SEED")))) {
         return *fixed;
     }
-    return MillisecondsSinceMidnightUtc(std::chrono::system_clock::now());
+    return ClockSeed(std::chrono::system_clock::now(),
+                     static_cast<std::uint32_t>(GetCurrentProcessId()));
 }
 
 int ReelStripResource(int theme) {

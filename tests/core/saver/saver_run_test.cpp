@@ -43,7 +43,12 @@ class RecordingView : public SaverRunView {
         }
     }
     void FillBlack(ScreenPoint origin) override { fills.push_back(origin); }
-    void ReleaseDisplay() override { calls.push_back("release display"); }
+    void ReleaseDisplay() override {
+        calls.push_back("release display");
+        if (onRelease) {
+            onRelease();
+        }
+    }
     ScreenSize ListPanelArea() const override { return area; }
     void SetUpListPanel(const ListPanelSetUp& setUp) override {
         panel = setUp;
@@ -107,6 +112,9 @@ class RecordingView : public SaverRunView {
     // test wants done while an error box is open.
     std::function<void()> onClose;
     std::function<void()> onError;
+    // Whatever a test wants done while the window lets its display go (where a stuck window
+    // system holds the close up).
+    std::function<void()> onRelease;
 };
 
 // The day's files in memory.
@@ -891,6 +899,19 @@ TEST_F(SaverRunTest, TheSaveBeforeTheProcessEndsFindsTheClosesSave) {
     EXPECT_TRUE(ending.held);
     EXPECT_TRUE(ending.failed);
     EXPECT_TRUE(ending.errors.empty());
+    EXPECT_EQ(files_.saves.size(), 1u);
+}
+
+// The close has saved but is held up before it reports (its window system does not answer): the
+// end of the process reports what could not be written, and the close reports nothing twice.
+TEST_F(SaverRunTest, AnEndDuringTheCloseReportsWhatTheCloseCouldNotWrite) {
+    files_.saveErrors = {"cannot write"};
+    SaverRun& run = Start();
+    SaverRun::EndingSave ending;
+    view_.onRelease = [&] { ending = run.SaveBeforeProcessEnds(); };
+    run.FormCloseQuery();
+    EXPECT_EQ(ending.errors, files_.saveErrors);
+    EXPECT_TRUE(view_.errors.empty());
     EXPECT_EQ(files_.saves.size(), 1u);
 }
 
