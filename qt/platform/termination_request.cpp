@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #endif
@@ -105,8 +104,9 @@ int SignalUntil(const sigset_t& held, const timespec& deadline) {
     return 0;
 }
 
+// Without flushing the streams: a UI thread stuck in a write to one holds its lock. What the
+// save had to say went to stderr, which keeps nothing back.
 [[noreturn]] void EndWithStatus(int status) {
-    std::fflush(nullptr);
     std::_Exit(status);
 }
 
