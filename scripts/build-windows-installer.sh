@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Packages the Windows program that scripts/build-windows.sh built (it calls this script last):
 #   build-windows/kugidama-setup.exe                 the installer (NSIS, windows/installer/)
-#   build-windows/kugidama-<version>-windows.zip     kugidama.scr (64-bit), 32bit/kugidama.scr,
-#                                                    README-windows.txt
+#   build-windows/kugidama-<version>-windows.zip     kugidama.scr and kugidama-data.exe (64-bit),
+#                                                    32bit/ with the same two, README-windows.txt
 # The version is the project's (CMakeLists.txt), as the 64-bit build's configuration recorded it,
 # the same one the program shows. Installs NSIS and zip when they are missing.
 # Usage: scripts/build-windows-installer.sh [--amd64-for-check]
@@ -27,7 +27,9 @@ scripts/install-packages.sh nsis zip
 
 program64=build-windows/kugidama.scr
 program32=build-windows-32/kugidama.scr
-for program in "$program64" "$program32"; do
+counter64=build-windows/kugidama-data.exe
+counter32=build-windows-32/kugidama-data.exe
+for program in "$program64" "$program32" "$counter64" "$counter32"; do
     if [ ! -f "$program" ]; then
         echo "error: $program is missing; build it with scripts/build-windows.sh" >&2
         exit 1
@@ -52,6 +54,8 @@ readme=$staging/README-windows.txt
 } >"$readme"
 cp "$program64" "$staging/kugidama.scr"
 cp "$program32" "$staging/32bit/kugidama.scr"
+cp "$counter64" "$staging/kugidama-data.exe"
+cp "$counter32" "$staging/32bit/kugidama-data.exe"
 
 # What the files take, in KiB, rounded up.
 kibibytes() {
@@ -75,9 +79,12 @@ makensis -V2 -WX -INPUTCHARSET UTF8 "${target[@]}" \
     -DVERSION="$version" \
     -DPROGRAM64="$PWD/$staging/kugidama.scr" \
     -DPROGRAM32="$PWD/$staging/32bit/kugidama.scr" \
+    -DCOUNTER64="$PWD/$staging/kugidama-data.exe" \
+    -DCOUNTER32="$PWD/$staging/32bit/kugidama-data.exe" \
     -DREADME="$PWD/$readme" \
-    -DSIZE64_KIB="$(kibibytes "$staging/kugidama.scr" "$readme")" \
-    -DSIZE32_KIB="$(kibibytes "$staging/32bit/kugidama.scr" "$readme")" \
+    -DSIZE64_KIB="$(kibibytes "$staging/kugidama.scr" "$staging/kugidama-data.exe" "$readme")" \
+    -DSIZE32_KIB="$(kibibytes "$staging/32bit/kugidama.scr" "$staging/32bit/kugidama-data.exe" \
+        "$readme")" \
     -DICON="$PWD/art/rendered/program_icon.ico" \
     -DOUTFILE="$PWD/$installer" \
     windows/installer/kugidama_setup.nsi
@@ -89,5 +96,6 @@ fi
 archive=build-windows/kugidama-$version-windows.zip
 rm -f "$archive"
 # -X: no Unix owners and permissions, which mean nothing on Windows.
-(cd "$staging" && zip -q -X -r "$OLDPWD/$archive" kugidama.scr 32bit README-windows.txt)
+(cd "$staging" && zip -q -X -r "$OLDPWD/$archive" kugidama.scr kugidama-data.exe 32bit \
+    README-windows.txt)
 echo "$archive: $(stat -c %s "$archive") bytes"

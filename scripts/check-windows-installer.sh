@@ -173,12 +173,14 @@ check_state() {
     done
 }
 
-# The uninstaller's share of the list of programs, in KiB: the two programs' sizes, rounded up.
+# The uninstaller's share of the list of programs, in KiB: the programs' sizes (the saver and the
+# data counter beside it, $3), rounded up.
 check_estimated_size() {
-    local session=$1 program=$2 actual low high
+    local session=$1 program=$2 counter=${3:-$PWD/build-windows/package/kugidama-data.exe}
+    local actual low high
     actual=$(registry_value uninstall EstimatedSize)
-    low=$(($(stat -c %s "$program") / 1024))
-    high=$(((($(stat -c %s "$program") + $(stat -c %s "$readme")) / 1024) + 200))
+    low=$((($(stat -c %s "$program") + $(stat -c %s "$counter")) / 1024))
+    high=$(((($(stat -c %s "$program") + $(stat -c %s "$counter") + $(stat -c %s "$readme")) / 1024) + 200))
     if [[ $actual =~ ^dword:([0-9a-f]{8})$ ]] && [ $((16#${BASH_REMATCH[1]})) -ge "$low" ] &&
         [ $((16#${BASH_REMATCH[1]})) -le "$high" ]; then
         pass "$session: EstimatedSize $((16#${BASH_REMATCH[1]})) KiB"
@@ -237,6 +239,8 @@ common_rows() {
         "windows/syswow64/kugidama.scr|absent|absent"
         "Program Files/kugidama/uninstall.exe|a file|absent"
         "Program Files/kugidama/README-windows.txt|the read-me|absent"
+        "Program Files/kugidama/kugidama-data.exe|a file|absent"
+        "ProgramData/Microsoft/Windows/Start Menu/Programs/くぎだまホール データカウンター.lnk|a file|absent"
         "Program Files/kugidama|a folder|absent"
         "Program Files (x86)/kugidama|absent|absent"
         "$data|a file|a file"
@@ -376,7 +380,7 @@ else
 
     echo "== 32-bit Windows: the tables (at ${SECONDS} s)"
     check_state 1 "32-bit (installed)"
-    check_estimated_size "32-bit" "$program32"
+    check_estimated_size "32-bit" "$program32" "$PWD/build-windows-32/kugidama-data.exe"
     run_program 'C:\Program Files\kugidama\uninstall.exe' /S
     if [ "$status" -ne 0 ]; then
         fail "32-bit: uninstall.exe /S: exit status $status"

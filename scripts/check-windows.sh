@@ -8,11 +8,16 @@
 # leave in the Windows folders removed, the DPI set back to 96 and the pointer put in its corner.
 # The parts share the helpers of scripts/windows-check-helpers.sh and say what they check at
 # their head:
+#   data-counter          kugidama-data.exe: its picture is the Linux one; its window opens
 #   front-end-tests       windows_shell_tests.exe and windows_saver_parts_tests.exe
 #   list-panel            the big-hit list panel's look and keys (hit_list_panel_check.exe)
 #   run-modes             /p and -L end at once with no window; /a shows the password box
+#   saver-activation      /s ends when another program comes, not over its error box or list panel
 #   saver-checklist       /s with the checklist: the list panel instead of the end
+#   saver-display-change  /s through a change of resolution (wine's virtual desktop)
+#   saver-dpi             /s and the list panel at 144 and 192 DPI
 #   saver-exits           /s: each exit method alone ends it, the others leave it running
+#   saver-monitors        /s on two monitors covers them anew when the display changes
 #   saver-screen          /s: the screen is the core's composition, tick for tick; a key ends it
 #   saver-sound           /s with sound: a big hit is heard on the test sound server
 #   settings-carry-over   /c without KUGIDAMA_DIR: the Windows directory's settings carried over

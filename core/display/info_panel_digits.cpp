@@ -1,5 +1,6 @@
 #include "core/display/info_panel_digits.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace kugidama {
@@ -64,6 +65,13 @@ void InfoPanelDigits::UpdateInfoPanel(const Settings& settings) {
         } else {
             --left_;
         }
+    }
+}
+
+void InfoPanelDigits::ChangeScreenWidth(int screenWidth) {
+    screenWidth_ = screenWidth;
+    if (left_ + kWidth > screenWidth_) {
+        left_ = std::max(0, screenWidth_ - kWidth);
     }
 }
 

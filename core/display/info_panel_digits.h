@@ -60,6 +60,10 @@ class InfoPanelDigits {
     // back to their unlit zero, since the count starts again from 0 and would otherwise keep them.
     void ResetHigherHamariDigits();
 
+    // The screen changed width: the panel slides over the new width from now on, and a panel
+    // that would stand beyond its right edge moves back onto it.
+    void ChangeScreenWidth(int screenWidth);
+
     const std::array<InfoDigitPlace, kPlaceCount>& Places() const { return places_; }
     // The panel's left edge on the screen; its top is always 0.
     int Left() const { return left_; }

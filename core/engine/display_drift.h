@@ -36,4 +36,10 @@ ScreenPoint HomeOriginFor(std::int32_t screenWidth, std::int32_t screenHeight);
 // screen edge. In dpReach and dpFever the display stands still.
 void DriftDisplay(EngineState& state);
 
+// The screen changed size under the running display: its home becomes the centre of the new
+// screen. A display that stands at home (a reach and a big hit's flash keep it there) goes to the
+// new home; a drifting one keeps its place as far as the new screen holds it whole, else it is
+// brought back within the edges it would stand beyond.
+void FitDisplayToScreen(EngineState& state, std::int32_t screenWidth, std::int32_t screenHeight);
+
 }  // namespace kugidama

@@ -27,7 +27,9 @@ std::string FrameTimes::Text() const {
     std::string text;
     text.reserve(entries_.size() * 24);
     for (const Entry& entry : entries_) {
-        text += entry.kind == Kind::kFirst ? "first " : "tick ";
+        text += entry.kind == Kind::kFirst    ? "first "
+                : entry.kind == Kind::kScreen ? "screen "
+                                              : "tick ";
         text += std::to_string(entry.microseconds);
         text += '\n';
     }

@@ -5,7 +5,8 @@
 //
 // The text holds one line per picture: its kind ("first" for the start-up picture, "tick" for each
 // tick after it) and the wall-clock time in microseconds since 1970, so a script can set it
-// against the moment it started the program.
+// against the moment it started the program. A line "screen" marks where the run took a new
+// screen (a display change), between the ticks before and after it.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@ namespace kugidama {
 
 class FrameTimes {
   public:
-    enum class Kind { kFirst, kTick };
+    enum class Kind { kFirst, kTick, kScreen };
 
     // Makes room for a minute of ticks, so that a measured run does not grow its list while it is
     // measured.

@@ -131,13 +131,10 @@ void SaverRun::Timer0Timer() {
         }
     }
 
-    const ScreenSize area = view_.ListPanelArea();
-    panelLeft_ = (area.width - kListPanelWidth) / 2;
-    panelTop_ = (area.height - kListPanelHeight) / 2;
     // A number no machine has keeps the first type's caption.
-    const std::string_view caption = MachineTypeFor(settings.speck).caption;
-    view_.SetUpListPanel(
-        {{panelLeft_, panelTop_}, std::string(caption), "開始時刻 " + StartTimeText(Now().time)});
+    machineTypeCaption_ = std::string(MachineTypeFor(settings.speck).caption);
+    startTimeText_ = "開始時刻 " + StartTimeText(Now().time);
+    PlaceListPanel();
     if (settings.keep) {
         const HitHistory& history = records_.hitHistory;
         for (int i = 0; i < history.count; ++i) {
@@ -151,6 +148,29 @@ void SaverRun::Timer0Timer() {
 
     KeepSavePoint();
     view_.RunTick(SaverTick::kGame);
+}
+
+void SaverRun::PlaceListPanel() {
+    const ScreenSize area = view_.ListPanelArea();
+    panelSize_ = view_.ListPanelSize();
+    panelLeft_ = (area.width - panelSize_.width) / 2;
+    panelTop_ = (area.height - panelSize_.height) / 2;
+    view_.SetUpListPanel({{panelLeft_, panelTop_}, machineTypeCaption_, startTimeText_});
+}
+
+void SaverRun::ChangeScreen(ScreenSize screen) {
+    if (closed_) {
+        return;
+    }
+    setup_.screen = screen;
+    FitDisplayToScreen(engine_, screen.width, screen.height);
+    digits_.ChangeScreenWidth(screen.width);
+    if (!initialised_) {
+        return;  // the start-up lays everything out on the new screen
+    }
+    PlaceListPanel();
+    view_.ShowInfoPanel(digits_, infoShown_);
+    ShowDisplay();
 }
 
 void SaverRun::Timer1Timer() {
@@ -348,6 +368,13 @@ bool SaverRun::SaveAtProcessExit() {
     return true;
 }
 
+void SaverRun::ActivationLost() {
+    if (closed_ || setup_.preview || setup_.hostOwnsInput || panelShown_) {
+        return;
+    }
+    view_.Close();
+}
+
 void SaverRun::EndRun() {
     ending_ = true;
     view_.Close();
@@ -380,8 +407,8 @@ void SaverRun::FormMouseMove(int x, int y) {
         return;
     }
     // The panel's rectangle counts even while it is hidden, its border included.
-    const bool outsidePanel = x < panelLeft_ || x > panelLeft_ + kListPanelWidth || y < panelTop_ ||
-                              y > panelTop_ + kListPanelHeight;
+    const bool outsidePanel = x < panelLeft_ || x > panelLeft_ + panelSize_.width ||
+                              y < panelTop_ || y > panelTop_ + panelSize_.height;
     const bool realMove = outsidePanel && (x != firstMoveX_ || y != firstMoveY_);
     if (moveArmed_ && realMove) {
         if (records_.settings.checklist) {

@@ -27,10 +27,6 @@ namespace kugidama {
 
 struct ProcessRecords;
 
-// The list panel's size; it stands centred in the window.
-inline constexpr int kListPanelWidth = 357;
-inline constexpr int kListPanelHeight = 253;
-
 // A run that plays for hours would lose them all to a power cut, an OOM kill or a crash if only
 // its close saved: it also saves its progress at each big hit and after this many game ticks
 // (five minutes of 20 ms) without one.
@@ -95,6 +91,17 @@ class SaverRun : private EngineCallouts {
     void Button2Click();
     // Enter on the list panel presses the button that has the keyboard, or 終了 when none has.
     void ListPanelEnter(ListPanelFocus focus);
+
+    // Another program took the keyboard (a window came over the saver): the run closes and saves
+    // as on the viewer's input, whatever the exit settings say, since the viewer's keys no
+    // longer reach it; while the list panel is open the viewer is reading it and the run stays.
+    void ActivationLost();
+    // The screen changed under the run (another resolution, a monitor more or fewer, another
+    // scale): the layout becomes `screen`. The display's home is its new centre; a display that
+    // stands at home goes there, one that drifts stays where it is as far as the new screen
+    // holds it; the information panel stays on the screen and the list panel is centred again.
+    // The view repaints its whole window afterwards.
+    void ChangeScreen(ScreenSize screen);
 
     // A termination request (a signal from the host, the end of the parent window): the run
     // closes and saves as on the viewer's input; from here on errors go to the log, since nobody
@@ -184,9 +191,15 @@ class SaverRun : private EngineCallouts {
     InfoPanelDigits digits_;
     bool infoShown_ = false;
 
+    // Centres the list panel in the view's area and hands it its place and labels.
+    void PlaceListPanel();
+
     // The list panel's rectangle in the window, hidden or not: moves within it never end the run.
     int panelLeft_ = 0;
     int panelTop_ = 0;
+    ScreenSize panelSize_{kListPanelWidth, kListPanelHeight};
+    std::string machineTypeCaption_;
+    std::string startTimeText_;
     bool panelShown_ = false;
 
     // Exit handling.

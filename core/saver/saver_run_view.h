@@ -33,6 +33,10 @@ struct ScreenSize {
     friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
 };
 
+// The list panel's size at 96 DPI, drawn for that; it stands centred in the window.
+inline constexpr int kListPanelWidth = 357;
+inline constexpr int kListPanelHeight = 253;
+
 // The list panel's place in the window and its two labels (UTF-8).
 struct ListPanelSetUp {
     ScreenPoint topLeft;
@@ -63,6 +67,10 @@ class SaverRunView {
     // The size the list panel is centred in: the window's as it is now when the picture is
     // scaled into a small window (the panel is never scaled), else the layout's.
     virtual ScreenSize ListPanelArea() const = 0;
+    // The list panel's size in the same pixels as the area and the pointer's moves. A window
+    // whose panel grows with the monitor's DPI while its pictures grow in whole multiples gives
+    // the panel's size as the layout measures it.
+    virtual ScreenSize ListPanelSize() const { return {kListPanelWidth, kListPanelHeight}; }
     virtual void SetUpListPanel(const ListPanelSetUp& setUp) = 0;
     // Adds a big-hit line at the end of the panel's list: Shift-JIS bytes, as the history file
     // holds them; the view decodes them.

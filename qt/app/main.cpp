@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include "core/os/file_size_limit.h"
 #include "core/records/process_records.h"
 #include "core/saver/saver_run.h"
+#include "qt/data_counter/data_counter_window.h"
 #include "qt/platform/error_box.h"
 #include "qt/platform/file_descriptor_room.h"
 #include "qt/platform/session_bus_avoidance.h"
@@ -216,6 +218,11 @@ int RunEntrySequence(int& argc, char** argv, const std::string& programName) {
 
 int main(int argc, char* argv[]) {
     kugidama::platform::LetFileSizeLimitFailWrites();
+    // The data counter is a program of its own that shares the saver's files and pictures; it
+    // takes none of the saver's switches.
+    if (argc > 1 && std::string_view(argv[1]) == "--data-counter") {
+        return kugidama::RunDataCounter(argc, argv);
+    }
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
         arguments.emplace_back(argv[i]);

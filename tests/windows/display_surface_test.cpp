@@ -15,8 +15,9 @@
 namespace kugidama::win {
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 400;
+// Room for the steps' places at twice the size.
+constexpr int kWidth = 1600;
+constexpr int kHeight = 900;
 
 // A strip whose every pixel names its row and column, so a block a row or a column off shows.
 PixelBuffer TellTaleStrip() {
@@ -61,9 +62,10 @@ class MemorySurface {
 };
 
 // The first pixel where `surface` differs from black with the composition of `scene` at `origin`
-// (none: all black), or an empty string.
+// (none: all black), each of its pixels a square of `multiple` pixels, or an empty string.
 std::string Mismatch(const MemorySurface& surface, const ReelStrip& strip,
-                     const std::optional<ReelScene>& scene, std::optional<ScreenPoint> origin) {
+                     const std::optional<ReelScene>& scene, std::optional<ScreenPoint> origin,
+                     int multiple = 1) {
     GdiFlush();
     DisplayBuffer expected;
     if (scene) {
@@ -73,8 +75,8 @@ std::string Mismatch(const MemorySurface& surface, const ReelStrip& strip,
         for (int x = 0; x < kWidth; ++x) {
             Pixel want = kBlackPixel;
             if (origin) {
-                const int dx = x - origin->left;
-                const int dy = y - origin->top;
+                const int dx = x / multiple - origin->left;
+                const int dy = y / multiple - origin->top;
                 if (dx >= 0 && dy >= 0 && dx < kDisplayWidth && dy < kDisplayHeight) {
                     want = expected.pixels().Row(dy)[dx];
                 }
@@ -95,7 +97,17 @@ ReelScene Scene(int left, int middle, int right, bool kakuhen = false) {
     return scene;
 }
 
+void ShowsTheCompositionWhereItStands(int multiple);
+
+// At 100 % and, on a monitor of 200 %, with every pixel a square of four.
 TEST(DisplaySurface, ShowsTheCompositionWhereItStandsAndBlackWhereItStood) {
+    for (const int multiple : {1, 2}) {
+        SCOPED_TRACE("multiple " + std::to_string(multiple));
+        ShowsTheCompositionWhereItStands(multiple);
+    }
+}
+
+void ShowsTheCompositionWhereItStands(int multiple) {
     MemorySurface surface;
     const RECT whole{0, 0, kWidth, kHeight};
     FillRect(surface.Dc(), &whole, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
@@ -103,6 +115,7 @@ TEST(DisplaySurface, ShowsTheCompositionWhereItStandsAndBlackWhereItStood) {
     ReelStrip strip;
     strip.CopyFrom(pixels.data(), pixels.width(), pixels.height(), std::size_t(pixels.width()));
     DisplaySurface display;
+    display.SetMultiple(multiple);
     display.SetUp(&pixels);
 
     // Each step: the scene, where the display stands, a black fill first or not.
@@ -131,7 +144,7 @@ TEST(DisplaySurface, ShowsTheCompositionWhereItStandsAndBlackWhereItStood) {
         display.SetScene(step.scene ? &*step.scene : nullptr);
         display.Present(surface.Dc(), step.origin);
         last = step.origin;
-        EXPECT_EQ(Mismatch(surface, strip, step.scene, step.origin), "") << step.name;
+        EXPECT_EQ(Mismatch(surface, strip, step.scene, step.origin, multiple), "") << step.name;
     }
 
     // A paint over white puts the display back where it stands; nothing else.
@@ -139,7 +152,12 @@ TEST(DisplaySurface, ShowsTheCompositionWhereItStandsAndBlackWhereItStood) {
     FillRect(surface.Dc(), &white, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     FillRect(surface.Dc(), &white, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     display.Paint(surface.Dc());
-    EXPECT_EQ(Mismatch(surface, strip, Scene(0, 216, 100), ScreenPoint{300, 200}), "");
+    EXPECT_EQ(Mismatch(surface, strip, Scene(0, 216, 100), ScreenPoint{300, 200}, multiple), "");
+    // Where it stands, in the window's pixels.
+    const auto shown = display.ShownArea();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->left, 300 * multiple);
+    EXPECT_EQ(shown->bottom, (200 + kDisplayHeight) * multiple);
 
     // A black fill over it: the window shows no display any more, and a paint puts none back.
     display.FillBlack(surface.Dc(), {300, 200});

@@ -1,5 +1,6 @@
 // The big-hit list panel in a black window of its own, for scripts/check-windows.sh: it looks at
-// the panel and presses its keys as a viewer would. The panel opens at once with a few lines of
+// the panel and presses its keys as a viewer would (and at the panel at 150 % and 200 %). The
+// window and the panel grow with the system's DPI. The panel opens at once with a few lines of
 // each theme, and once the panel has the keyboard the window's title becomes
 // "hit list panel check: ready". The program writes what the panel asked for on stdout ("end",
 // "goOn", "enter end|continue|none") and ends.
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "core/records/reel_themes.h"
+#include "windows/platform/dpi_scale.h"
 #include "windows/saver/hit_list_panel.h"
 
 namespace {
@@ -74,10 +76,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                            : focus == ListPanelFocus::kContinue ? "enter continue"
                                                                 : "enter none");
                 }});
-        panel->SetUp(
-            {{(kWidth - kugidama::kListPanelWidth) / 2, (kHeight - kugidama::kListPanelHeight) / 2},
-             "マシンスペック タイプＤ",
-             "開始時刻 9:05:07"});
+        // The panel at the system's DPI, in the middle of a window that grows with it.
+        const SIZE size = panel->Size();
+        const int width = kugidama::win::Scaled(kWidth, kugidama::win::WindowDpi(window));
+        const int height = kugidama::win::Scaled(kHeight, kugidama::win::WindowDpi(window));
+        SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOMOVE);
+        panel->SetUp({{(width - size.cx) / 2, (height - size.cy) / 2},
+                      "マシンスペック タイプＤ",
+                      "開始時刻 9:05:07"});
         panel->SetEmblem(&kugidama::kReelThemes[0]);
         // ③③③ after one spin in 確変, ＦＦＦ after 12345 spins, ⑩⑩⑩ after 123456 spins.
         panel->AddLine(

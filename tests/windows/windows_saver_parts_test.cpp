@@ -124,6 +124,47 @@ TEST(HitListPanel, ListsTheLinesInTheirOrderAsDecoded) {
     }
 }
 
+// On a denser monitor the panel, its controls and its font grow with the DPI, and shrink back.
+TEST(HitListPanel, GrowsWithTheMonitorsDpi) {
+    ParentWindow parent;
+    HitListPanel panel(GetModuleHandleW(nullptr), parent.Handle(), {});
+    struct Case {
+        UINT dpi;
+        SIZE panel;
+        RECT listBox;  // (96, 68), 253 x 149 at 96 DPI
+        int lineHeight;
+    };
+    const Case cases[] = {
+        {144, {536, 380}, {144, 102, 524, 326}, 20},
+        {192, {714, 506}, {192, 136, 698, 434}, 26},
+        {96, {357, 253}, {96, 68, 349, 217}, 13},
+    };
+    const HWND listBox = FindWindowExW(panel.Window(), nullptr, L"ListBox", nullptr);
+    ASSERT_NE(listBox, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        panel.SetDpi(c.dpi);
+        panel.SetUp({{0, 0}, "マシンスペック タイプＤ", "開始時刻 9:05:07"});
+        EXPECT_EQ(panel.Size().cx, c.panel.cx);
+        EXPECT_EQ(panel.Size().cy, c.panel.cy);
+        RECT place;
+        GetWindowRect(panel.Window(), &place);
+        EXPECT_EQ(place.right - place.left, c.panel.cx);
+        EXPECT_EQ(place.bottom - place.top, c.panel.cy);
+        GetWindowRect(listBox, &place);
+        MapWindowPoints(HWND_DESKTOP, panel.Window(), reinterpret_cast<POINT*>(&place), 2);
+        EXPECT_EQ(place.left, c.listBox.left);
+        EXPECT_EQ(place.top, c.listBox.top);
+        EXPECT_EQ(place.right, c.listBox.right);
+        EXPECT_EQ(place.bottom, c.listBox.bottom);
+        EXPECT_EQ(SendMessageW(listBox, LB_GETITEMHEIGHT, 0, 0), c.lineHeight);
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(listBox, WM_GETFONT, 0, 0)), sizeof font,
+                   &font);
+        EXPECT_EQ(font.lfHeight, -c.lineHeight);
+    }
+}
+
 TEST(HitListPanel, IsHiddenAtStartAndPlacedWhereTheRunSays) {
     ParentWindow parent;
     HitListPanel panel(GetModuleHandleW(nullptr), parent.Handle(), {});

@@ -6,7 +6,7 @@
 // Usage:
 //   kugidama-saver-screen --seed N --screen WxH --pictures DIR --ticks N --find SHOT [--not-before
 //   T]
-//                         [--closest OUT.ppm]
+//                         [--closest OUT.ppm] [--scale M] [--started-on WxH --changed-after C]
 // The pictures are raw 8-bit RGB files in DIR, as ImageMagick writes them (convert x.png
 // rgb:x.rgb): reel_strip_theme1.rgb .. reel_strip_theme3.rgb (144 x 1728), digit_strip_red.rgb,
 // digit_strip_green.rgb, digit_strip_yellow.rgb (15 x 231). SHOT is a raw RGB screenshot of the
@@ -14,6 +14,11 @@
 // picture, K the picture after K game ticks) whose screen equals SHOT and ends with 0; without one
 // prints the nearest tick and how many pixels differ there, writes its screen to OUT.ppm when
 // asked, and ends with 1. Bad arguments end with 2.
+//   --scale M        the screen shows every pixel of the layout as a square of M pixels (a monitor
+//                    at 200 %): the run lays out on the screen's size divided by M
+//   --started-on WxH, --changed-after C
+//                    the run started on a screen of WxH and the screen became --screen's after
+//                    the game tick C (a display change in the middle of the run)
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -50,7 +55,24 @@ struct Options {
     std::string shot;
     int notBefore = 0;
     std::string closest;
+    int scale = 1;
+    int startWidth = 0;
+    int startHeight = 0;
+    int changedAfter = -1;
 };
+
+int NumberArgument(const std::string& text, const char* name);
+
+// WIDTHxHEIGHT.
+void SizeArgument(const std::string& value, const char* name, int& width, int& height) {
+    const auto x = value.find('x');
+    if (x == std::string::npos) {
+        throw std::invalid_argument(std::string(name) + " takes WIDTHxHEIGHT, not \"" + value +
+                                    "\"");
+    }
+    width = NumberArgument(value.substr(0, x), name);
+    height = NumberArgument(value.substr(x + 1), name);
+}
 
 [[noreturn]] void Usage(const std::string& problem) {
     throw std::invalid_argument(problem);
@@ -81,12 +103,13 @@ Options ParseOptions(int argc, char** argv) {
             options.seed = *seed;
             seedGiven = true;
         } else if (name == "--screen") {
-            const auto x = value.find('x');
-            if (x == std::string::npos) {
-                Usage("--screen takes WIDTHxHEIGHT, not \"" + value + "\"");
-            }
-            options.width = NumberArgument(value.substr(0, x), "--screen");
-            options.height = NumberArgument(value.substr(x + 1), "--screen");
+            SizeArgument(value, "--screen", options.width, options.height);
+        } else if (name == "--started-on") {
+            SizeArgument(value, "--started-on", options.startWidth, options.startHeight);
+        } else if (name == "--changed-after") {
+            options.changedAfter = NumberArgument(value, "--changed-after");
+        } else if (name == "--scale") {
+            options.scale = NumberArgument(value, "--scale");
         } else if (name == "--pictures") {
             options.pictures = value;
         } else if (name == "--ticks") {
@@ -104,6 +127,12 @@ Options ParseOptions(int argc, char** argv) {
     if (!seedGiven || options.width < kDisplayWidth || options.height < kDisplayHeight ||
         options.pictures.empty() || options.shot.empty()) {
         Usage("--seed, --screen (at least 480x184), --pictures and --find are needed");
+    }
+    if (options.scale < 1) {
+        Usage("--scale takes a whole multiple from 1");
+    }
+    if ((options.startWidth > 0) != (options.changedAfter >= 0)) {
+        Usage("--started-on and --changed-after go together");
     }
     return options;
 }
@@ -263,25 +292,59 @@ class PlainForm : public ShortDateForm {
     std::string Text(const CalendarDate& day) const override { return PlainShortDateText(day); }
 };
 
-std::size_t DifferingPixels(const PixelBuffer& a, const PixelBuffer& b) {
+// The screen's pixels that differ from the layout's picture shown in squares of `scale` pixels
+// (black beyond it, where the screen's size is no whole multiple).
+std::size_t DifferingPixels(const PixelBuffer& layout, const PixelBuffer& screen, int scale) {
     std::size_t count = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            count += a.Row(y)[x] != b.Row(y)[x] ? 1 : 0;
+    for (int y = 0; y < screen.height(); ++y) {
+        for (int x = 0; x < screen.width(); ++x) {
+            const int lx = x / scale;
+            const int ly = y / scale;
+            const Pixel want =
+                lx < layout.width() && ly < layout.height() ? layout.Row(ly)[lx] : kBlackPixel;
+            count += screen.Row(y)[x] != want ? 1 : 0;
         }
     }
     return count;
 }
 
+// The screen's picture of the layout, for --closest.
+PixelBuffer OnScreen(const PixelBuffer& layout, int width, int height, int scale) {
+    PixelBuffer screen(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int lx = x / scale;
+            const int ly = y / scale;
+            screen.Row(y)[x] =
+                lx < layout.width() && ly < layout.height() ? layout.Row(ly)[lx] : kBlackPixel;
+        }
+    }
+    return screen;
+}
+
 int Run(const Options& options) {
     const PixelBuffer shot = ReadRgb(options.shot, options.width, options.height);
+    // What the run lays out on: the screen, in squares of the scale; the one it started on
+    // until the change.
+    const ScreenSize layout{options.width / options.scale, options.height / options.scale};
+    const ScreenSize started =
+        options.changedAfter >= 0
+            ? ScreenSize{options.startWidth / options.scale, options.startHeight / options.scale}
+            : layout;
+    // The shot as the layout sees it: one pixel of each square, for the quick look.
+    PixelBuffer seen(layout.width, layout.height);
+    for (int y = 0; y < layout.height; ++y) {
+        for (int x = 0; x < layout.width; ++x) {
+            seen.Row(y)[x] = shot.Row(y * options.scale)[x * options.scale];
+        }
+    }
     ScreenModel screen(options.pictures);
-    screen.area_ = {options.width, options.height};
+    screen.area_ = started;
     PlainForm form;
     SaverRunDataFiles files(form);
     ProcessRecords records;
     SaverRunSetup setup;
-    setup.screen = {options.width, options.height};
+    setup.screen = started;
     setup.seed = options.seed;
     setup.now = [] { return LocalDateTime{{2000, 1, 1}, {12, 0, 0}}; };
     setup.dateForm = &form;
@@ -289,18 +352,27 @@ int Run(const Options& options) {
     run.FormCreate();
     run.Timer0Timer();
 
-    PixelBuffer composed(options.width, options.height);
+    // The screen's change comes between the game tick it follows and the next one.
+    const auto tickOnce = [&](SaverRun& played, ScreenModel& view, int tick) {
+        if (tick > 0) {
+            if (tick - 1 == options.changedAfter) {
+                view.area_ = layout;
+                played.ChangeScreen(layout);
+            }
+            played.Timer1Timer();
+        }
+    };
+    PixelBuffer composed(layout.width, layout.height);
     std::optional<int> nearest;
     std::size_t nearestCount = 0;
     for (int tick = 0; tick <= options.ticks; ++tick) {
-        if (tick > 0) {
-            run.Timer1Timer();
-        }
-        if (tick < options.notBefore || !screen.DisplayMatches(shot)) {
+        tickOnce(run, screen, tick);
+        if (tick < options.notBefore || tick <= options.changedAfter ||
+            !screen.DisplayMatches(seen)) {
             continue;
         }
         screen.Compose(composed);
-        const std::size_t differing = DifferingPixels(composed, shot);
+        const std::size_t differing = DifferingPixels(composed, shot, options.scale);
         if (differing == 0) {
             const auto at = screen.ShownAt().value_or(ScreenPoint{});
             std::printf("tick %d display %d,%d\n", tick, at.left, at.top);
@@ -321,15 +393,15 @@ int Run(const Options& options) {
         // Played again up to the nearest tick.
         ProcessRecords again;
         ScreenModel view(options.pictures);
-        view.area_ = screen.area_;
+        view.area_ = started;
         SaverRun replay(again, view, files, setup);
         replay.FormCreate();
         replay.Timer0Timer();
         for (int tick = 1; tick <= *nearest; ++tick) {
-            replay.Timer1Timer();
+            tickOnce(replay, view, tick);
         }
         view.Compose(composed);
-        WritePpm(options.closest, composed);
+        WritePpm(options.closest, OnScreen(composed, options.width, options.height, options.scale));
     }
     return 1;
 }

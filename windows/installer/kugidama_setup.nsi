@@ -7,6 +7,7 @@
 ; Built by scripts/build-windows-installer.sh, which passes (makensis -D...):
 ;   VERSION    the project's version, such as 1.3.1
 ;   PROGRAM64  the 64-bit kugidama.scr      PROGRAM32  the 32-bit kugidama.scr
+;   COUNTER64  the 64-bit kugidama-data.exe COUNTER32  the 32-bit kugidama-data.exe
 ;   README     the read-me, as Windows Notepad reads it (UTF-8 with a BOM, CRLF)
 ;   ICON       the program icon             OUTFILE    where kugidama-setup.exe goes
 ;   SIZE64_KIB, SIZE32_KIB  what the 64-bit and the 32-bit kugidama.scr and the read-me take
@@ -34,7 +35,7 @@ SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 ManifestDPIAware true
 
-!ifndef VERSION | PROGRAM64 | PROGRAM32 | README | ICON | OUTFILE | SIZE64_KIB | SIZE32_KIB
+!ifndef VERSION | PROGRAM64 | PROGRAM32 | COUNTER64 | COUNTER32 | README | ICON | OUTFILE | SIZE64_KIB | SIZE32_KIB
   !error "build with scripts/build-windows-installer.sh (it passes VERSION, PROGRAM64, ...)"
 !endif
 
@@ -43,6 +44,9 @@ ManifestDPIAware true
 !define SAVER_FILE "kugidama.scr"
 !define UNINSTALLER "uninstall.exe"
 !define README_FILE "README-windows.txt"
+; The data counter beside the read-me, with its entry in every user's Start menu.
+!define COUNTER_FILE "kugidama-data.exe"
+!define COUNTER_SHORTCUT "くぎだまホール データカウンター.lnk"
 ; SystemParametersInfo's SPI_SETSCREENSAVEACTIVE with SPIF_UPDATEINIFILE | SPIF_SENDCHANGE.
 !define SPI_SETSCREENSAVEACTIVE 17
 !define SPIF_UPDATE_AND_SEND 3
@@ -145,6 +149,14 @@ Section "$(SECTION_PROGRAM)" SecProgram
 
   SetOutPath "$INSTDIR"
   File "/oname=${README_FILE}" "${README}"
+  ${If} ${IsNativeAMD64}
+    File "/oname=${COUNTER_FILE}" "${COUNTER64}"
+  ${Else}
+    File "/oname=${COUNTER_FILE}" "${COUNTER32}"
+  ${EndIf}
+  SetShellVarContext all
+  CreateShortCut "$SMPROGRAMS\${COUNTER_SHORTCUT}" "$INSTDIR\${COUNTER_FILE}"
+  SetShellVarContext current
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
 
   ; What the two files take, in KiB, for the list of programs.
@@ -251,6 +263,10 @@ Section "Uninstall"
   !insertmacro ProgramView
 
   Delete "$INSTDIR\${README_FILE}"
+  Delete /REBOOTOK "$INSTDIR\${COUNTER_FILE}"
+  SetShellVarContext all
+  Delete "$SMPROGRAMS\${COUNTER_SHORTCUT}"
+  SetShellVarContext current
   Delete "$INSTDIR\${UNINSTALLER}"
   ; Only when empty: whatever else someone put there is not ours to remove.
   RMDir "$INSTDIR"

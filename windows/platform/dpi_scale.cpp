@@ -44,6 +44,11 @@ int Scaled(int pixels, UINT dpi) {
     return MulDiv(pixels, static_cast<int>(dpi), static_cast<int>(kDesignDpi));
 }
 
+int PictureMultiple(UINT dpi) {
+    const int multiple = static_cast<int>((dpi + kDesignDpi / 2) / kDesignDpi);
+    return multiple > 1 ? multiple : 1;
+}
+
 RECT WindowRectForClient(const RECT& client, DWORD style, DWORD exStyle, UINT dpi) {
     static const auto adjustForDpi =
         User32Call<AdjustWindowRectExForDpiCall>("AdjustWindowRectExForDpi");

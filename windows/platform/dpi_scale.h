@@ -16,6 +16,12 @@ UINT WindowDpi(HWND window);
 // `pixels` at 96 DPI, scaled to `dpi`.
 int Scaled(int pixels, UINT dpi);
 
+// The whole multiple pictures drawn for 96 DPI are shown in on a monitor of `dpi`: the one
+// nearest the monitor's scale, a half going up (150 % shows them twice as large, 125 % as they
+// are), never below 1. Only whole multiples keep such pictures sharp; controls and fonts follow
+// the DPI itself (Scaled).
+int PictureMultiple(UINT dpi);
+
 // The window rectangle around a client rectangle, for a window of these styles at `dpi`.
 RECT WindowRectForClient(const RECT& client, DWORD style, DWORD exStyle, UINT dpi);
 

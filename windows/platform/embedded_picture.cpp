@@ -129,8 +129,12 @@ void EmbeddedPicture::Draw(HDC dc, const RECT& target) const {
     if (targetWidth == width_ && targetHeight == height_) {
         BitBlt(dc, target.left, target.top, width_, height_, source, 0, 0, SRCCOPY);
     } else {
-        // Averages the pixels instead of dropping rows, so a scaled emblem stays smooth.
-        const int previousMode = SetStretchBltMode(dc, HALFTONE);
+        // A whole multiple repeats each pixel, as sharp as the picture itself; any other size
+        // averages the pixels instead of dropping rows, so a scaled emblem stays smooth.
+        const bool wholeMultiple = width_ > 0 && height_ > 0 && targetWidth % width_ == 0 &&
+                                   targetHeight % height_ == 0 &&
+                                   targetWidth / width_ == targetHeight / height_;
+        const int previousMode = SetStretchBltMode(dc, wholeMultiple ? COLORONCOLOR : HALFTONE);
         SetBrushOrgEx(dc, 0, 0, nullptr);
         StretchBlt(dc, target.left, target.top, targetWidth, targetHeight, source, 0, 0, width_,
                    height_, SRCCOPY);

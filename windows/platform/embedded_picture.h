@@ -25,7 +25,8 @@ class EmbeddedPicture {
     int Width() const { return width_; }
     int Height() const { return height_; }
 
-    // Draws the whole picture into `target`, scaled when the sizes differ.
+    // Draws the whole picture into `target`, scaled when the sizes differ: sharp in a whole
+    // multiple of its size, smoothed in any other.
     void Draw(HDC dc, const RECT& target) const;
 
   private:

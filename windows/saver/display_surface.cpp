@@ -57,10 +57,41 @@ void DisplaySurface::SetScene(const ReelScene* scene) {
 
 void DisplaySurface::Blit(HDC dc, int left, int top, int column, int width) const {
     const BITMAPINFO info = TopDownBitmapInfo(kDisplayWidth, kDisplayHeight);
-    // For a top-down DIB the source rectangle's y counts from the top, and every scan line is
-    // handed over.
-    SetDIBitsToDevice(dc, left + column, top, static_cast<DWORD>(width), kDisplayHeight, column, 0,
-                      0, kDisplayHeight, buffer_->pixels().data(), &info, DIB_RGB_COLORS);
+    if (multiple_ == 1) {
+        // For a top-down DIB the source rectangle's y counts from the top, and every scan line
+        // is handed over.
+        SetDIBitsToDevice(dc, left + column, top, static_cast<DWORD>(width), kDisplayHeight, column,
+                          0, 0, kDisplayHeight, buffer_->pixels().data(), &info, DIB_RGB_COLORS);
+        return;
+    }
+    // A whole multiple with the plain stretch repeats every pixel: no pixel is blended with its
+    // neighbour, so the reels stay as sharp as at 100 %.
+    const int previousMode = SetStretchBltMode(dc, COLORONCOLOR);
+    StretchDIBits(dc, (left + column) * multiple_, top * multiple_, width * multiple_,
+                  kDisplayHeight * multiple_, column, 0, width, kDisplayHeight,
+                  buffer_->pixels().data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    SetStretchBltMode(dc, previousMode);
+}
+
+RECT DisplaySurface::OnWindow(const RECT& layoutRect) const {
+    return {layoutRect.left * multiple_, layoutRect.top * multiple_, layoutRect.right * multiple_,
+            layoutRect.bottom * multiple_};
+}
+
+void DisplaySurface::FillBlackOnWindow(HDC dc, const RECT& layoutRect) const {
+    FillRectBlack(dc, OnWindow(layoutRect));
+}
+
+std::optional<RECT> DisplaySurface::ShownArea() const {
+    if (!shown_) {
+        return std::nullopt;
+    }
+    return OnWindow(*shown_);
+}
+
+void DisplaySurface::SetMultiple(int multiple) {
+    multiple_ = multiple > 1 ? multiple : 1;
+    shown_.reset();
 }
 
 void DisplaySurface::Present(HDC dc, ScreenPoint origin) {
@@ -80,12 +111,12 @@ void DisplaySurface::Present(HDC dc, ScreenPoint origin) {
             const RECT old = *shown_;
             RECT overlap{};
             if (!IntersectRect(&overlap, &old, &area)) {
-                FillRectBlack(dc, old);
+                FillBlackOnWindow(dc, old);
             } else {
-                FillRectBlack(dc, {old.left, old.top, old.right, overlap.top});
-                FillRectBlack(dc, {old.left, overlap.bottom, old.right, old.bottom});
-                FillRectBlack(dc, {old.left, overlap.top, overlap.left, overlap.bottom});
-                FillRectBlack(dc, {overlap.right, overlap.top, old.right, overlap.bottom});
+                FillBlackOnWindow(dc, {old.left, old.top, old.right, overlap.top});
+                FillBlackOnWindow(dc, {old.left, overlap.bottom, old.right, old.bottom});
+                FillBlackOnWindow(dc, {old.left, overlap.top, overlap.left, overlap.bottom});
+                FillBlackOnWindow(dc, {overlap.right, overlap.top, old.right, overlap.bottom});
             }
         }
     } else if (dc != nullptr) {
@@ -98,7 +129,7 @@ void DisplaySurface::Present(HDC dc, ScreenPoint origin) {
 void DisplaySurface::FillBlack(HDC dc, ScreenPoint origin) {
     const RECT area = DisplayRect(origin);
     if (dc != nullptr) {
-        FillRectBlack(dc, area);
+        FillBlackOnWindow(dc, area);
     }
     RECT overlap{};
     if (shown_ && IntersectRect(&overlap, &*shown_, &area)) {

@@ -3,7 +3,8 @@
 // tick composes only what changed and puts only that on the window: the changed columns of a
 // display that stays, the whole display where it moved, and black where it stood before; a paint
 // puts it back from what is kept. The display's pixels go to the window straight from the core's
-// buffer (a top-down 32-bit DIB is laid out as the core's pixels are), without a copy.
+// buffer (a top-down 32-bit DIB is laid out as the core's pixels are), without a copy; on a dense
+// monitor each of them as a square of pixels. Places are the layout's, whatever the multiple.
 #pragma once
 
 #include <windows.h>
@@ -36,9 +37,13 @@ class DisplaySurface {
     void Paint(HDC dc) const;
     // The display where it stands, copied into `frame` (a picture of the layout).
     void CopyInto(PixelBuffer& frame) const;
-    // Where the display stands on the window; none before it is first put there and after a black
-    // fill over it.
-    std::optional<RECT> ShownArea() const { return shown_; }
+    // Where the display stands on the window, in the window's pixels; none before it is first
+    // put there and after a black fill over it.
+    std::optional<RECT> ShownArea() const;
+    // The layout's pixels become squares of `multiple` window pixels (a monitor of 200 % shows
+    // everything twice as large, as sharp as at 100 %); 1 until set. The window is to be
+    // repainted whole afterwards: nothing counts as shown any more.
+    void SetMultiple(int multiple);
     // The close: the pictures go; nothing is shown on them again.
     void Release();
 
@@ -47,6 +52,9 @@ class DisplaySurface {
 
   private:
     void Blit(HDC dc, int left, int top, int column, int width) const;
+    // A rectangle of the layout in the window's pixels, and filled black there.
+    RECT OnWindow(const RECT& layoutRect) const;
+    void FillBlackOnWindow(HDC dc, const RECT& layoutRect) const;
 
     std::unique_ptr<ReelStrip> strip_;
     std::unique_ptr<DisplayBuffer> buffer_;
@@ -54,7 +62,9 @@ class DisplaySurface {
     std::optional<ReelScene> scene_;
     // The buffer's columns that changed since they were last put on the window.
     ColumnSpan changed_{0, kDisplayWidth};
+    // In the layout's pixels.
     std::optional<RECT> shown_;
+    int multiple_ = 1;
 };
 
 }  // namespace kugidama::win

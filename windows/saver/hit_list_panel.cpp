@@ -2,9 +2,11 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <array>
 
 #include "core/records/program_error.h"
+#include "windows/platform/dpi_scale.h"
 #include "windows/platform/embedded_picture.h"
 #include "windows/platform/error_box.h"
 #include "windows/platform/wide_text.h"
@@ -40,6 +42,18 @@ constexpr RECT kImage0Place = Place(16, 72, 63, 63);
 constexpr RECT kButton1Place = Place(84, 224, 89, 21);
 constexpr RECT kButton2Place = Place(184, 224, 89, 21);
 
+// Every control's place, for laying them out at a DPI.
+struct ControlPlace {
+    PanelControlId id;
+    RECT place;
+};
+constexpr std::array kControlPlaces{
+    ControlPlace{kLabel1, kLabel1Place},     ControlPlace{kLabel2, kLabel2Place},
+    ControlPlace{kPanel2, kPanel2Place},     ControlPlace{kPanel3, kPanel3Place},
+    ControlPlace{kListBox1, kListBox1Place}, ControlPlace{kImage0, kImage0Place},
+    ControlPlace{kButton1, kButton1Place},   ControlPlace{kButton2, kButton2Place},
+};
+
 constexpr int kFontHeight = 13;
 constexpr int kLineHeight = 13;
 constexpr wchar_t kFontFace[] = L"ＭＳ ゴシック";
@@ -56,17 +70,22 @@ struct EmptyDialogTemplate {
     WCHAR title;
 };
 
-// One pixel of bevel around `area`: light at the top and left and dark at the bottom and right
-// when raised, the other way round when lowered.
-void DrawBevel(HDC dc, const RECT& area, bool raised) {
+// The bevels' width: a pixel at 96 DPI, whole pixels more on denser monitors.
+int BevelWidth(UINT dpi) {
+    return dpi >= 2 * kDesignDpi ? static_cast<int>(dpi / kDesignDpi) : 1;
+}
+
+// A bevel of `width` pixels around `area`: light at the top and left and dark at the bottom and
+// right when raised, the other way round when lowered.
+void DrawBevel(HDC dc, const RECT& area, bool raised, int width) {
     const HBRUSH light = GetSysColorBrush(COLOR_BTNHIGHLIGHT);
     const HBRUSH dark = GetSysColorBrush(COLOR_BTNSHADOW);
     const HBRUSH topLeft = raised ? light : dark;
     const HBRUSH bottomRight = raised ? dark : light;
-    const RECT top{area.left, area.top, area.right - 1, area.top + 1};
-    const RECT left{area.left, area.top, area.left + 1, area.bottom - 1};
-    const RECT bottom{area.left, area.bottom - 1, area.right, area.bottom};
-    const RECT right{area.right - 1, area.top, area.right, area.bottom};
+    const RECT top{area.left, area.top, area.right - width, area.top + width};
+    const RECT left{area.left, area.top, area.left + width, area.bottom - width};
+    const RECT bottom{area.left, area.bottom - width, area.right, area.bottom};
+    const RECT right{area.right - width, area.top, area.right, area.bottom};
     FillRect(dc, &top, topLeft);
     FillRect(dc, &left, topLeft);
     FillRect(dc, &bottom, bottomRight);
@@ -75,14 +94,14 @@ void DrawBevel(HDC dc, const RECT& area, bool raised) {
 
 // A caption panel: the button face, a one-pixel bevel and its caption in its colour.
 void DrawCaptionPanel(HWND control, HDC dc, const RECT& area, bool raised, COLORREF colour,
-                      UINT alignment) {
+                      UINT alignment, int bevel) {
     FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
-    DrawBevel(dc, area, raised);
+    DrawBevel(dc, area, raised, bevel);
     std::wstring caption(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
     caption.resize(static_cast<std::size_t>(
         GetWindowTextW(control, caption.data(), static_cast<int>(caption.size()))));
     RECT inside = area;
-    InflateRect(&inside, -1, -1);
+    InflateRect(&inside, -bevel, -bevel);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, colour);
     const auto oldFont =
@@ -137,16 +156,6 @@ HWND HitListPanel::MakeControl(const wchar_t* windowClass, const wchar_t* text, 
 }
 
 void HitListPanel::BuildControls() {
-    font_ = CreateFontW(-kFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                        FIXED_PITCH | FF_MODERN, kFontFace);
-    if (font_ == nullptr) {
-        throw ProgramError("大当りリストのフォントを作れません");
-    }
-    SendMessageW(panel_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    SetWindowPos(panel_, nullptr, 0, 0, kListPanelWidth, kListPanelHeight,
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
-
     // In the order the Tab key walks: 終了 first, then 継続; nothing else takes it.
     button1_ = MakeControl(WC_BUTTONW, L"終了(&X)", WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 0,
                            kButton1, kButton1Place);
@@ -161,14 +170,51 @@ void HitListPanel::BuildControls() {
     listBox_ = MakeControl(WC_LISTBOXW, L"",
                            WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS,
                            WS_EX_CLIENTEDGE, kListBox1, kListBox1Place);
-    // After the font, which sets a height of its own.
-    SendMessageW(listBox_, LB_SETITEMHEIGHT, 0, kLineHeight);
     SendMessageW(panel_, DM_SETDEFID, kButton1, 0);
+    SetDpi(WindowDpi(parent_));
+}
+
+RECT HitListPanel::ScaledPlace(const RECT& place) const {
+    return {Scaled(place.left, dpi_), Scaled(place.top, dpi_), Scaled(place.right, dpi_),
+            Scaled(place.bottom, dpi_)};
+}
+
+SIZE HitListPanel::Size() const {
+    return {Scaled(kListPanelWidth, dpi_), Scaled(kListPanelHeight, dpi_)};
+}
+
+void HitListPanel::SetDpi(UINT dpi) {
+    const HFONT font = CreateFontW(-Scaled(kFontHeight, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+                                   FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                   DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, kFontFace);
+    if (font == nullptr) {
+        throw ProgramError("大当りリストのフォントを作れません");
+    }
+    dpi_ = dpi;
+    SendMessageW(panel_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    const SIZE size = Size();
+    SetWindowPos(panel_, nullptr, 0, 0, size.cx, size.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    for (const ControlPlace& control : kControlPlaces) {
+        const HWND window = GetDlgItem(panel_, control.id);
+        const RECT place = ScaledPlace(control.place);
+        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        SetWindowPos(window, nullptr, place.left, place.top, place.right - place.left,
+                     place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    // After the font, which sets a height of its own.
+    SendMessageW(listBox_, LB_SETITEMHEIGHT, 0, Scaled(kLineHeight, dpi));
+    // The controls hold the old font until they have the new one.
+    if (font_ != nullptr) {
+        DeleteObject(font_);
+    }
+    font_ = font;
+    InvalidateRect(panel_, nullptr, TRUE);
 }
 
 void HitListPanel::SetUp(const ListPanelSetUp& setUp) {
-    SetWindowPos(panel_, nullptr, setUp.topLeft.left, setUp.topLeft.top, kListPanelWidth,
-                 kListPanelHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(panel_, nullptr, setUp.topLeft.left, setUp.topLeft.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     SetWindowTextW(label1_, WideFromUtf8(setUp.machineType).c_str());
     SetWindowTextW(label2_, WideFromUtf8(setUp.startTime).c_str());
 }
@@ -301,9 +347,10 @@ INT_PTR HitListPanel::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             const HDC dc = BeginPaint(panel_, &paint);
             RECT area;
             GetClientRect(panel_, &area);
-            DrawBevel(dc, area, true);
-            InflateRect(&area, -1, -1);
-            DrawBevel(dc, area, true);
+            const int bevel = BevelWidth(dpi_);
+            DrawBevel(dc, area, true, bevel);
+            InflateRect(&area, -bevel, -bevel);
+            DrawBevel(dc, area, true, bevel);
             EndPaint(panel_, &paint);
             return TRUE;
         }
@@ -318,15 +365,27 @@ INT_PTR HitListPanel::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 bool HitListPanel::DrawItem(const DRAWITEMSTRUCT& item) const {
     switch (item.CtlID) {
         case kPanel2:
-            DrawCaptionPanel(item.hwndItem, item.hDC, item.rcItem, true, kRed, DT_CENTER);
+            DrawCaptionPanel(item.hwndItem, item.hDC, item.rcItem, true, kRed, DT_CENTER,
+                             BevelWidth(dpi_));
             return true;
         case kPanel3:
-            DrawCaptionPanel(item.hwndItem, item.hDC, item.rcItem, false, kBlack, DT_LEFT);
+            DrawCaptionPanel(item.hwndItem, item.hDC, item.rcItem, false, kBlack, DT_LEFT,
+                             BevelWidth(dpi_));
             return true;
         case kImage0:
             FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
             if (emblem_) {
-                emblem_->Draw(item.hDC, item.rcItem);
+                // The largest whole multiple of the picture its place holds, centred there: a
+                // picture stays sharp only so.
+                const int placeWidth = item.rcItem.right - item.rcItem.left;
+                const int placeHeight = item.rcItem.bottom - item.rcItem.top;
+                const int multiple = std::max(
+                    1, std::min(placeWidth / emblem_->Width(), placeHeight / emblem_->Height()));
+                const int width = emblem_->Width() * multiple;
+                const int height = emblem_->Height() * multiple;
+                const int left = item.rcItem.left + (placeWidth - width) / 2;
+                const int top = item.rcItem.top + (placeHeight - height) / 2;
+                emblem_->Draw(item.hDC, {left, top, left + width, top + height});
             }
             return true;
         default:

@@ -1,7 +1,9 @@
 // The big-hit list panel the viewer sees on leaving the saver when the checklist setting is on: the
 // machine type, the start time, the theme's emblem and the day's big hits, with the buttons to
 // end the saver or to go on watching. A child window of the saver window, hidden until the run
-// opens it; never scaled, so its 13-pixel font keeps the list's columns under their heads.
+// opens it. Laid out in pixels for 96 DPI (357 x 253, a 13-pixel font) and grown with the
+// monitor's DPI, font and all, so the list's columns stay under their heads at every scale; never
+// stretched as a picture. Its emblem is shown in the largest whole multiple its place holds.
 #pragma once
 
 #include <windows.h>
@@ -32,9 +34,14 @@ class HitListPanel {
     HitListPanel(const HitListPanel&) = delete;
     HitListPanel& operator=(const HitListPanel&) = delete;
 
-    // Places the panel (its top-left corner in the parent's client area) and sets the machine
-    // type and the start time.
+    // Places the panel (its top-left corner in the parent's client area, in the parent's pixels)
+    // and sets the machine type and the start time.
     void SetUp(const ListPanelSetUp& setUp);
+    // Lays the panel out for a monitor of `dpi` (the parent's, at first): its size, its controls'
+    // places and its font. Throws ProgramError when the font cannot be made.
+    void SetDpi(UINT dpi);
+    // The panel's size in the parent's pixels, at its DPI.
+    SIZE Size() const;
     // The theme's emblem in the panel; none for null. Throws ProgramError when the picture
     // cannot be read from the program's resources.
     void SetEmblem(const ReelTheme* theme);
@@ -62,6 +69,8 @@ class HitListPanel {
     static INT_PTR CALLBACK PanelProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void BuildControls();
+    // A place on the panel, given at 96 DPI, at the panel's DPI.
+    RECT ScaledPlace(const RECT& place) const;
     HWND MakeControl(const wchar_t* windowClass, const wchar_t* text, DWORD style, DWORD exStyle,
                      int id, const RECT& place);
     bool DrawItem(const DRAWITEMSTRUCT& item) const;
@@ -71,6 +80,7 @@ class HitListPanel {
     Actions actions_;
     HWND panel_ = nullptr;
     HFONT font_ = nullptr;
+    UINT dpi_ = 96;
     HWND label1_ = nullptr;
     HWND label2_ = nullptr;
     HWND listBox_ = nullptr;

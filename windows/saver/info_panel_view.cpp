@@ -55,10 +55,7 @@ bool InfoPanelView::Show(const InfoPanelDigits& digits, bool shown) {
     if (left_ != digits.Left()) {
         left_ = digits.Left();
         changed = true;
-        if (window_ != nullptr) {
-            SetWindowPos(window_, nullptr, left_, 0, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
+        PlaceWindow();
     }
     if (shown_ != shown) {
         shown_ = shown;
@@ -72,6 +69,21 @@ bool InfoPanelView::Show(const InfoPanelDigits& digits, bool shown) {
         UpdateWindow(window_);
     }
     return changed;
+}
+
+void InfoPanelView::SetMultiple(int multiple) {
+    multiple_ = multiple > 1 ? multiple : 1;
+    PlaceWindow();
+    if (window_ != nullptr) {
+        InvalidateRect(window_, nullptr, FALSE);
+    }
+}
+
+void InfoPanelView::PlaceWindow() {
+    if (window_ != nullptr) {
+        SetWindowPos(window_, nullptr, left_ * multiple_, 0, InfoPanelDigits::kWidth * multiple_,
+                     InfoPanelDigits::kHeight * multiple_, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 LRESULT CALLBACK InfoPanelView::WindowProcedure(HWND window, UINT message, WPARAM wParam,
@@ -97,9 +109,17 @@ void InfoPanelView::Paint() {
     PAINTSTRUCT paint;
     const HDC dc = BeginPaint(window_, &paint);
     const BITMAPINFO info = TopDownBitmapInfo(picture_.width(), picture_.height());
-    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(picture_.width()),
-                      static_cast<DWORD>(picture_.height()), 0, 0, 0,
-                      static_cast<UINT>(picture_.height()), picture_.data(), &info, DIB_RGB_COLORS);
+    if (multiple_ == 1) {
+        SetDIBitsToDevice(
+            dc, 0, 0, static_cast<DWORD>(picture_.width()), static_cast<DWORD>(picture_.height()),
+            0, 0, 0, static_cast<UINT>(picture_.height()), picture_.data(), &info, DIB_RGB_COLORS);
+    } else {
+        // Every pixel repeated, none blended: the digits as sharp as at 100 %.
+        SetStretchBltMode(dc, COLORONCOLOR);
+        StretchDIBits(dc, 0, 0, picture_.width() * multiple_, picture_.height() * multiple_, 0, 0,
+                      picture_.width(), picture_.height(), picture_.data(), &info, DIB_RGB_COLORS,
+                      SRCCOPY);
+    }
     EndPaint(window_, &paint);
 }
 

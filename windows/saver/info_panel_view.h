@@ -1,4 +1,5 @@
-// The information panel on Windows: a black child window of 232 x 21 pixels at the top of the
+// The information panel on Windows: a black child window of 232 x 21 pixels (on a dense monitor a
+// whole multiple of that) at the top of the
 // saver window, painted from the red, green and yellow digit strips kept in the program's
 // resources, at the place and with the digits the run's InfoPanelDigits give. As a child window
 // it stays in front of the display, which is drawn on the saver window itself.
@@ -31,6 +32,10 @@ class InfoPanelView {
     // what it shows changed.
     bool Show(const InfoPanelDigits& digits, bool shown);
 
+    // Each of the panel's pixels becomes a square of `multiple` pixels of the window (a dense
+    // monitor), and its place on the window with them; 1 until set.
+    void SetMultiple(int multiple);
+
     bool Shown() const { return shown_; }
     int Left() const { return left_; }
     // The panel's picture as it is shown.
@@ -40,12 +45,15 @@ class InfoPanelView {
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam);
     void Paint();
+    // Puts the window where the panel stands, at its size on the window.
+    void PlaceWindow();
 
     InfoDigitStrips strips_;
     HWND window_ = nullptr;
     std::optional<InfoPanelDigits> digits_;
     PixelBuffer picture_{InfoPanelDigits::kWidth, InfoPanelDigits::kHeight};
     int left_ = 0;
+    int multiple_ = 1;
     bool shown_ = false;
 };
 

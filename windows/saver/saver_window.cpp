@@ -3,6 +3,7 @@
 #include <imm.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -13,6 +14,7 @@
 #include "core/records/program_error.h"
 #include "core/records/reel_themes.h"
 #include "core/saver/seed_text.h"
+#include "windows/platform/dpi_scale.h"
 #include "windows/platform/embedded_picture.h"
 #include "windows/platform/error_box.h"
 #include "windows/platform/pixel_bitmap.h"
@@ -87,17 +89,16 @@ SaverWindow::SaverWindow(HINSTANCE instance, ProcessRecords& records, std::int32
         scaled_ = layout_ != client_;
         infoPanel_ = std::make_unique<InfoPanelView>(instance, scaled_ ? nullptr : window_,
                                                      EmbeddedDigitStrips(instance));
+        if (fullScreen_) {
+            TakeMonitorScale();
+        }
         listPanel_ = std::make_unique<HitListPanel>(
             instance, window_,
             HitListPanel::Actions{[this] { run_->Button1Click(); },
                                   [this] { run_->Button2Click(); },
                                   [this](ListPanelFocus focus) { run_->ListPanelEnter(focus); }});
         if (fullScreen_) {
-            covers_ = std::make_unique<MonitorCovers>(
-                instance, window_,
-                CoverInput{[this](int x, int y) { run_->FormMouseMove(x, y); },
-                           [this] { run_->FormClick(); }, [this] { run_->FormDblClick(); },
-                           [this] { run_->FormKeyDown(); }});
+            CoverOtherMonitors();
         }
         if (auto path = platform::EnvironmentVariable(L"KUGIDAMA_FRAME_LOG"); !path.empty()) {
             frameLogPath_ = std::move(path);
@@ -204,7 +205,7 @@ LRESULT SaverWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             Paint();
             return 0;
         case WM_MOUSEMOVE:
-            run_->FormMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            run_->FormMouseMove(ToLayout(GET_X_LPARAM(lParam)), ToLayout(GET_Y_LPARAM(lParam)));
             return 0;
         case WM_LBUTTONDOWN:
             leftPressed_ = true;
@@ -244,6 +245,15 @@ LRESULT SaverWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 InvalidateScaled();
             }
             break;
+        case WM_ACTIVATEAPP:
+            if (wParam == FALSE) {
+                ActivationLost();
+            }
+            break;
+        case WM_DISPLAYCHANGE:
+        case WM_DPICHANGED:
+            FollowScreenChange();
+            return 0;
         case WM_CLOSE:
             CloseQuery();
             return 0;
@@ -364,6 +374,16 @@ ScreenSize SaverWindow::ListPanelArea() const {
                    : ScreenSize{layout_.width, layout_.height};
 }
 
+ScreenSize SaverWindow::ListPanelSize() const {
+    // The panel grows with the DPI, the layout's units in whole multiples: in those units the
+    // panel covers what it covers on the window, a part of a unit as a whole one.
+    const SIZE size = listPanel_->Size();
+    if (scaled_) {
+        return {size.cx, size.cy};
+    }
+    return {(size.cx + multiple_ - 1) / multiple_, (size.cy + multiple_ - 1) / multiple_};
+}
+
 void SaverWindow::ShowInfoPanel(const InfoPanelDigits& digits, bool shown) {
     if (infoPanel_->Show(digits, shown) && scaled_) {
         InvalidateScaled();
@@ -398,7 +418,11 @@ void SaverWindow::Close() {
 // -- The list panel and the sounds --
 
 void SaverWindow::SetUpListPanel(const ListPanelSetUp& setUp) {
-    listPanel_->SetUp(setUp);
+    ListPanelSetUp onWindow = setUp;
+    if (!scaled_) {
+        onWindow.topLeft = {setUp.topLeft.left * multiple_, setUp.topLeft.top * multiple_};
+    }
+    listPanel_->SetUp(onWindow);
 }
 
 void SaverWindow::AddListLine(const std::string& line) {
@@ -415,6 +439,62 @@ void SaverWindow::SetUpSounds(const Settings& settings) {
 
 void SaverWindow::PlaySound(SaverSound sound) {
     sounds_.Play(sound);
+}
+
+// -- The monitor: its scale, its changes, the other programs --
+
+void SaverWindow::TakeMonitorScale() {
+    dpi_ = WindowDpi(window_);
+    // Never so large that the display would not fit the screen whole.
+    multiple_ = std::max(1, std::min({PictureMultiple(dpi_), client_.width / kDisplayWidth,
+                                      client_.height / kDisplayHeight}));
+    if (!scaled_) {
+        layout_ = {client_.width / multiple_, client_.height / multiple_};
+    }
+    display_.SetMultiple(scaled_ ? 1 : multiple_);
+    infoPanel_->SetMultiple(scaled_ ? 1 : multiple_);
+}
+
+int SaverWindow::ToLayout(int windowPixels) const {
+    return windowPixels >= 0 && !scaled_ ? windowPixels / multiple_ : windowPixels;
+}
+
+void SaverWindow::CoverOtherMonitors() {
+    covers_.reset();
+    covers_ = std::make_unique<MonitorCovers>(
+        instance_, window_,
+        CoverInput{[this](int x, int y) { run_->FormMouseMove(ToLayout(x), ToLayout(y)); },
+                   [this] { run_->FormClick(); }, [this] { run_->FormDblClick(); },
+                   [this] { run_->FormKeyDown(); }});
+}
+
+void SaverWindow::FollowScreenChange() {
+    if (!fullScreen_ || run_->Closed()) {
+        return;
+    }
+    // The primary monitor is the one whose top-left corner is the screen's origin.
+    client_ = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SetWindowPos(window_, HWND_TOPMOST, 0, 0, client_.width, client_.height, SWP_NOACTIVATE);
+    TakeMonitorScale();
+    listPanel_->SetDpi(dpi_);
+    CoverOtherMonitors();
+    if (IsWindowVisible(window_)) {
+        covers_->Show();
+    }
+    if (frameTimes_ && run_->Running()) {
+        frameTimes_->Record(FrameTimes::Kind::kScreen);
+    }
+    run_->ChangeScreen({layout_.width, layout_.height});
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
+void SaverWindow::ActivationLost() {
+    // A box of the saver's own, owned by the window, disables it while it is open; the viewer is
+    // reading it.
+    if (!fullScreen_ || !IsWindowEnabled(window_)) {
+        return;
+    }
+    run_->ActivationLost();
 }
 
 // -- Painting --

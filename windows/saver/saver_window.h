@@ -70,6 +70,7 @@ class SaverWindow : private SaverRunView {
     void FillBlack(ScreenPoint origin) override;
     void ReleaseDisplay() override;
     ScreenSize ListPanelArea() const override;
+    ScreenSize ListPanelSize() const override;
     void SetUpListPanel(const ListPanelSetUp& setUp) override;
     void AddListLine(const std::string& line) override;
     void ShowListPanel(bool shown) override;
@@ -97,6 +98,23 @@ class SaverWindow : private SaverRunView {
     void InvalidateScaled();
     void ReportError(const std::string& text);
 
+    // The monitor's scale: the full-screen window lays the display out on the screen in units of
+    // `multiple_` pixels, so pictures drawn for 96 DPI show in a whole multiple, sharp, on a
+    // dense monitor; the list panel follows the DPI itself.
+    void TakeMonitorScale();
+    // The pointer's place on the window in the layout's units (the run's coordinates); the
+    // covers' places beside the window are negative and stay as they are.
+    int ToLayout(int windowPixels) const;
+    // The screen changed (another resolution, a monitor more or fewer, another DPI): the window
+    // covers the new primary monitor, the covers the others, and the run plays on on the new
+    // layout.
+    void FollowScreenChange();
+    // Covers every monitor but the primary one, black, anew.
+    void CoverOtherMonitors();
+    // Another program took the activation: the saver ends, unless one of its own boxes is open
+    // (it disables the window while it is) or the run keeps it for its list panel.
+    void ActivationLost();
+
     HINSTANCE instance_;
     ProcessRecords& records_;
     HWND window_ = nullptr;
@@ -105,6 +123,9 @@ class SaverWindow : private SaverRunView {
     PictureSize layout_;
     PictureSize client_;
     bool scaled_ = false;
+    // Window pixels per layout pixel, and the DPI of the monitor the window stands on.
+    int multiple_ = 1;
+    UINT dpi_ = 96;
     // The session's date form, taken once: the stored day and the close's merge are written in it.
     UserShortDateForm dateForm_;
     SaverRunDataFiles files_{dateForm_};

@@ -119,5 +119,29 @@ TEST(InfoPanelDigits, SlidesOnePixelPerUpdateAndTurnsAtTheEdges) {
     }
 }
 
+// A narrower screen under the sliding panel brings it back onto the screen, and it slides
+// between the new edges; a wider one lets it slide further.
+TEST(InfoPanelDigits, FollowsANewScreenWidth) {
+    Settings settings;
+    settings.dispinf = true;
+    InfoPanelDigits digits(240);
+    for (int i = 0; i < 8; ++i) {
+        digits.UpdateInfoPanel(settings);
+    }
+    ASSERT_EQ(digits.Left(), 8);
+    digits.ChangeScreenWidth(236);
+    EXPECT_EQ(digits.Left(), 4);
+    std::vector<int> lefts;
+    for (int i = 0; i < 6; ++i) {
+        digits.UpdateInfoPanel(settings);
+        lefts.push_back(digits.Left());
+    }
+    EXPECT_EQ(lefts, (std::vector<int>{4, 3, 2, 1, 0, 0}));
+    digits.ChangeScreenWidth(100);
+    EXPECT_EQ(digits.Left(), 0);
+    digits.ChangeScreenWidth(1000);
+    EXPECT_EQ(digits.Left(), 0);
+}
+
 }  // namespace
 }  // namespace kugidama

@@ -111,5 +111,48 @@ TEST(DisplayDrift, StandsStillDuringReachAndFever) {
     }
 }
 
+// A new screen under the running display: home is the new centre; a display at home (or held
+// there by a reach or a big hit) goes with it, a drifting one stays as far as the screen holds it.
+TEST(DisplayDrift, FitsTheDisplayToANewScreen) {
+    struct Case {
+        const char* name;
+        ScreenPoint before;
+        DisplayPhase phase;
+        std::int32_t w, h;
+        ScreenPoint after;
+    };
+    const Case cases[] = {
+        {"at home", {272, 292}, DisplayPhase::dpIdle, 800, 600, {160, 208}},
+        {"in a reach", {10, 10}, DisplayPhase::dpReach, 800, 600, {160, 208}},
+        {"in a flash", {10, 10}, DisplayPhase::dpFever, 1920, 1080, {720, 448}},
+        {"held whole", {100, 50}, DisplayPhase::dpSpinning, 800, 600, {100, 50}},
+        {"beyond the right and bottom", {544, 584}, DisplayPhase::dpIdle, 800, 600, {320, 416}},
+        {"a larger screen keeps it", {544, 584}, DisplayPhase::dpIdle, 1920, 1080, {544, 584}},
+        {"smaller than the display", {300, 300}, DisplayPhase::dpIdle, 400, 100, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineState state = MakeStartState(1024, 768, false);
+        state.DisplayOrigin = c.before;
+        state.DisplayPhase = c.phase;
+        FitDisplayToScreen(state, c.w, c.h);
+        EXPECT_EQ(state.DisplayOrigin, c.after);
+        EXPECT_EQ(state.HomeOrigin, HomeOriginFor(c.w, c.h));
+        EXPECT_EQ(state.ScreenWidth, c.w);
+        EXPECT_EQ(state.ScreenHeight, c.h);
+    }
+    // The drift goes on between the new edges.
+    EngineState state = MakeStartState(1024, 768, false);
+    state.DisplayOrigin = {500, 500};
+    FitDisplayToScreen(state, 800, 600);
+    const auto path = Drift(state, 3000);
+    for (const ScreenPoint& at : path) {
+        ASSERT_GE(at.left, 0);
+        ASSERT_LE(at.left, 800 - kDisplayWidth);
+        ASSERT_GE(at.top, 0);
+        ASSERT_LE(at.top, 600 - kDisplayHeight);
+    }
+}
+
 }  // namespace
 }  // namespace kugidama

@@ -50,6 +50,7 @@ class RecordingView : public SaverRunView {
         }
     }
     ScreenSize ListPanelArea() const override { return area; }
+    ScreenSize ListPanelSize() const override { return panelSize; }
     void SetUpListPanel(const ListPanelSetUp& setUp) override {
         panel = setUp;
         calls.push_back("set up list panel");
@@ -96,6 +97,7 @@ class RecordingView : public SaverRunView {
     int displayShows = 0;
     std::vector<ScreenPoint> fills;
     ScreenSize area{1024, 768};
+    ScreenSize panelSize{kListPanelWidth, kListPanelHeight};
     ListPanelSetUp panel;
     std::vector<std::string> listLines;
     bool panelShown = false;
@@ -535,6 +537,106 @@ TEST_F(SaverRunTest, LaysOutTheDisplayAndThePanel) {
     view_.area = {320, 200};
     Start();
     EXPECT_EQ(view_.panel.topLeft, (ScreenPoint{-18, -26}));
+}
+
+// A panel that the view draws larger than its 96-DPI size (a 150 % monitor under pictures shown
+// whole) is centred and kept clear of moves by the size the view gives.
+TEST_F(SaverRunTest, TheListPanelsRectangleIsAsLargeAsTheViewDrawsIt) {
+    view_.panelSize = {536, 380};
+    files_.stored.checklist = false;
+    SaverRun& run = Start();
+    EXPECT_EQ(view_.panel.topLeft, (ScreenPoint{244, 194}));
+    run.FormMouseMove(10, 10);    // where the pointer rests
+    run.FormMouseMove(20, 20);    // arms
+    run.FormMouseMove(245, 574);  // within the larger rectangle, its bottom edge included
+    run.FormMouseMove(780, 300);  // its right edge
+    EXPECT_FALSE(run.Closed());
+    run.FormMouseMove(781, 300);
+    EXPECT_TRUE(run.Closed());
+}
+
+// Losing the activation to another program ends the run and saves the day, whatever the exit
+// settings say; not while the list panel is open, nor in a preview or under a host.
+TEST_F(SaverRunTest, LosingTheActivationEndsTheRunButForTheListPanel) {
+    struct Case {
+        const char* name;
+        bool checklistOpen;
+        bool preview;
+        bool hostOwnsInput;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"running", false, false, false, true},
+        {"list panel open", true, false, false, false},
+        {"preview", false, true, false, false},
+        {"host", false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view_ = RecordingView{};
+        view_.onClose = [this] { run_->FormCloseQuery(); };
+        files_.saves.clear();
+        files_.stored = StoredToday();
+        files_.stored.mousemove = files_.stored.mouseclick = files_.stored.mousedouble = false;
+        files_.stored.keydown = c.checklistOpen;
+        files_.stored.checklist = c.checklistOpen;
+        SaverRunSetup setup;
+        setup.preview = c.preview;
+        setup.hostOwnsInput = c.hostOwnsInput;
+        SaverRun& run = Start(std::move(setup));
+        if (c.checklistOpen) {
+            run.FormKeyDown();
+            ASSERT_TRUE(view_.panelShown);
+        }
+        run.ActivationLost();
+        EXPECT_EQ(run.Closed(), c.ends);
+        EXPECT_EQ(files_.saves.size(), c.ends ? 1u : 0u);
+    }
+    // Once closed, a later loss asks for nothing.
+    const int requests = view_.closeRequests;
+    run_->FormCloseQuery();
+    run_->ActivationLost();
+    EXPECT_EQ(view_.closeRequests, requests);
+}
+
+// A new screen mid-run: the display, the information panel and the list panel are laid out on
+// it at once and the run plays on within it.
+TEST_F(SaverRunTest, ANewScreenLaysTheRunOutAgain) {
+    files_.stored.dispinf = true;
+    SaverRun& run = Start();
+    for (int tick = 0; tick < 100; ++tick) {
+        run.Timer1Timer();
+    }
+    view_.area = {800, 600};
+    const int shows = view_.displayShows;
+    run.ChangeScreen({800, 600});
+    EXPECT_EQ(run.ScreenWidth(), 800);
+    EXPECT_EQ(run.Engine().HomeOrigin, (ScreenPoint{160, 208}));
+    EXPECT_EQ(view_.displayShows, shows + 1);
+    EXPECT_EQ(view_.shownAt, run.Engine().DisplayOrigin);
+    EXPECT_EQ(view_.panel.topLeft, (ScreenPoint{221, 173}));
+    EXPECT_EQ(view_.panel.machineType, "マシンスペック タイプＡ");
+    EXPECT_EQ(view_.panel.startTime, "開始時刻 9:05:07");
+    EXPECT_LE(view_.info->Left() + InfoPanelDigits::kWidth, 800);
+    for (int tick = 0; tick < 5000; ++tick) {
+        run.Timer1Timer();
+        ASSERT_GE(view_.shownAt.left, 0);
+        ASSERT_LE(view_.shownAt.left, 800 - kDisplayWidth);
+        ASSERT_GE(view_.shownAt.top, 0);
+        ASSERT_LE(view_.shownAt.top, 600 - kDisplayHeight);
+        ASSERT_LE(view_.info->Left() + InfoPanelDigits::kWidth, 800);
+    }
+}
+
+// Before the start-up the new screen is only noted: the start-up lays out on it.
+TEST_F(SaverRunTest, ANewScreenBeforeTheStartUpCountsAtTheStartUp) {
+    SaverRun& run = Create();
+    run.ChangeScreen({800, 600});
+    EXPECT_EQ(view_.displayShows, 0);
+    view_.area = {800, 600};
+    run.Timer0Timer();
+    EXPECT_EQ(view_.shownAt, (ScreenPoint{160, 208}));
+    EXPECT_EQ(view_.panel.topLeft, (ScreenPoint{221, 173}));
 }
 
 TEST_F(SaverRunTest, ThemeNumberNoRowHasSetsUpNoTheme) {

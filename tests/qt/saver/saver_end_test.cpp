@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/storage/days_file.h"
 #include "tests/program_run.h"
 #include "tests/qt/saver/saver_process.h"
 #include "tests/qt/saver/virtual_x_server.h"
@@ -32,7 +33,7 @@ using testing::DateText;
 using testing::Saver;
 using testing::SaverStart;
 
-const QStringList kDayFiles{"KUGIDAMA.DAT", "KUGIDAMA.INI"};
+const QStringList kDayFiles{"KUGIDAMA.DAT", "KUGIDAMA.INI", "KUGIDAMA_DAYS.CSV"};
 
 // Polls `done` every 50 ms for at most `limitMs`.
 bool WaitFor(const std::function<bool()>& done, int limitMs) {
@@ -164,7 +165,8 @@ TEST(SaverEnd, AFrozenXServerHoldsOffNeitherTheSaveNorTheEnd) {
 }
 
 // A saver killed at any moment of a save (here the save of its first big hit, held up with strace
-// after the Nth rename: the save's record of what it writes, the settings file, the big-hit list),
+// after the Nth rename: the save's record of what it writes, the settings file, the big-hit list,
+// the days file),
 // or killed after that save, leaves files that the next start finds in step: counted hits and
 // listed lines agree. The new files the killed process left are cleared by the next save.
 TEST(SaverEnd, AKillDuringASaveLeavesTheNextStartInStep) {
@@ -175,7 +177,7 @@ TEST(SaverEnd, AKillDuringASaveLeavesTheNextStartInStep) {
     // saved at once, and the kill comes in the middle of that save.
     const QByteArray quickHit = "speck=9\r\n";
     const std::uint32_t seed = 129;
-    const int heldRenames[] = {1, 2, 3, 0};  // 0: none held; killed after the save
+    const int heldRenames[] = {1, 2, 3, 4, 0};  // 0: none held; killed after the save
     std::vector<std::unique_ptr<DataFolder>> folders;
     std::vector<std::unique_ptr<Saver>> savers;
     for (const int held : heldRenames) {
@@ -237,6 +239,10 @@ TEST(SaverEnd, AKillDuringASaveLeavesTheNextStartInStep) {
             WaitFor([&] { return !QFile::exists(data.Path() + "/KUGIDAMA.SAVING"); }, 10000));
         EXPECT_EQ(data.Fevercount(), 1);
         EXPECT_EQ(data.HistoryLines(), 1) << data.History().toStdString();
+        const DaysRead days = ReadDaysFile((data.Path() + "/KUGIDAMA_DAYS.CSV").toStdString());
+        ASSERT_EQ(days.outcome, DaysRead::Outcome::kRead) << days.message;
+        ASSERT_FALSE(days.rows.empty());
+        EXPECT_EQ(days.rows.back().bigHits, 1);
         QThread::msleep(1500);
         next.Terminate();
         ASSERT_TRUE(next.WaitForEnd());

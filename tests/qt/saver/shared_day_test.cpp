@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "core/storage/days_file.h"
 #include "core/storage/ini_text.h"
 #include "tests/file_bytes.h"
 #include "tests/program_run.h"
@@ -119,7 +120,14 @@ TEST(SharedDay, AHerdOfSaversEndedTogetherSavesEveryRun) {
         EXPECT_TRUE(data.History().startsWith(QByteArray(kHitLine).repeated(3)));
         const QStringList left =
             QDir(data.Path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-        EXPECT_EQ(left, (QStringList{"KUGIDAMA.DAT", "KUGIDAMA.INI"})) << "a lock file was left";
+        EXPECT_EQ(left, (QStringList{"KUGIDAMA.DAT", "KUGIDAMA.INI", "KUGIDAMA_DAYS.CSV"}))
+            << "a lock file was left";
+        // The day's row adds up every saver's part, as the counters do.
+        const DaysRead days = ReadDaysFile((data.Path() + "/KUGIDAMA_DAYS.CSV").toStdString());
+        ASSERT_EQ(days.outcome, DaysRead::Outcome::kRead) << days.message;
+        ASSERT_EQ(days.rows.size(), 1u);
+        EXPECT_EQ(days.rows[0].bigHits, data.Fevercount());
+        EXPECT_EQ(days.rows[0].spins, data.Allcount());
     }
 }
 
@@ -168,6 +176,13 @@ TEST(SharedDay, SaversOfTwoDaysOverMidnightKeepTheirDaysApart) {
         EXPECT_EQ(data.HistoryLines(), data.Fevercount()) << data.History().toStdString();
         EXPECT_LT(data.Fevercount(), 4) << "the 16th's hits were carried into the 17th";
         EXPECT_LT(data.Allcount(), 400) << "the 16th's spins were carried into the 17th";
+        // The 16th's row, when A wrote one, is the 16th's, and the 17th's follows it.
+        const DaysRead days = ReadDaysFile((data.Path() + "/KUGIDAMA_DAYS.CSV").toStdString());
+        ASSERT_EQ(days.outcome, DaysRead::Outcome::kRead) << days.message;
+        ASSERT_FALSE(days.rows.empty());
+        EXPECT_EQ(days.rows.back().date, (CalendarDate{2026, 12, 17}));
+        EXPECT_EQ(days.rows.back().bigHits, data.Fevercount());
+        EXPECT_EQ(days.rows.back().spins, data.Allcount());
     }
 }
 
