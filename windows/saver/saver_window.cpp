@@ -79,7 +79,8 @@ SaverWindow::SaverWindow(HINSTANCE instance, ProcessRecords& records, std::int32
         setup.window = {client_.width / multiple_, client_.height / multiple_};
         // Anything but ASCII digits becomes bytes no number has.
         setup.seed = StartSeed(Utf8FromWide(platform::EnvironmentVariable(L"KUGIDAMA_SEED")),
-                               std::chrono::system_clock::now());
+                               std::chrono::system_clock::now(),
+                               static_cast<std::uint32_t>(GetCurrentProcessId()));
         setup.frameLog = platform::EnvironmentVariable(L"KUGIDAMA_FRAME_LOG");
         setup.now = [] { return LocalNow(); };
         setup.dateForm = &dateForm_;
