@@ -18,6 +18,7 @@
 
 #include "art/art_drawings.h"
 #include "art/contact_sheet.h"
+#include "art/counter_label_drawing.h"
 #include "art/digit_strip_drawing.h"
 #include "core/records/reel_themes.h"
 
@@ -44,6 +45,7 @@ std::vector<RenderedPicture> EveryPicture() {
         {"digit_strip_red.png", art.digit_strips[0]},
         {"digit_strip_green.png", art.digit_strips[1]},
         {"digit_strip_yellow.png", art.digit_strips[2]},
+        {"data_counter_labels.png", DrawCounterLabels()},
         {"program_icon.png", art.program_icon},
         {"program_icon.ico", art.program_icon, "ICO"},
         {"contact_sheet.png", DrawContactSheet(art)},

@@ -46,6 +46,10 @@ QImage DigitStripPicture(DigitColour colour) {
     return QImage();
 }
 
+QImage CounterLabelsPicture() {
+    return Embedded(QStringLiteral("data_counter_labels.png"));
+}
+
 QImage ProgramIconPicture() {
     return Embedded(QStringLiteral("program_icon.png"));
 }

@@ -16,6 +16,9 @@ QImage ReelStripPicture(int theme);
 QImage EmblemPicture(int theme);
 // 15 x 231: eleven 15 x 21 cells, cell d the lit digit d, cell 10 an unlit zero.
 QImage DigitStripPicture(DigitColour colour);
+// The data counter's words: kLabelCellWidth wide, one kLabelCellHeight cell per CounterLabel
+// (core/display/data_counter_labels.h).
+QImage CounterLabelsPicture();
 // 32 x 32.
 QImage ProgramIconPicture();
 QIcon ProgramIcon();

@@ -16,6 +16,7 @@ struct FontChoice {
 inline constexpr FontChoice kBlackletterFont = {"Blankenburg_UNZ1A", "fonts-blankenburg"};
 inline constexpr FontChoice kHeavySerifFont = {"C059", "fonts-urw-base35"};
 inline constexpr FontChoice kCartoonNumberFont = {"DejaVu Sans", "fonts-dejavu-core"};
+inline constexpr FontChoice kJapaneseLabelFont = {"IPAGothic", "fonts-ipafont-gothic"};
 
 // The font at the given pixel size and weight; throws std::runtime_error naming the Debian package
 // when the family is not installed.

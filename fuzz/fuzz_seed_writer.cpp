@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTime>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "core/records/program_error.h"
 #include "core/records/reel_themes.h"
 #include "core/records/settings_record.h"
+#include "core/storage/days_file.h"
 #include "core/storage/hit_history.h"
 #include "core/storage/ini_text.h"
 #include "core/storage/settings_file.h"
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
     const QString ini = corpus.filePath(QStringLiteral("ini_text_fuzzer"));
     const QString settingsFolder = corpus.filePath(QStringLiteral("settings_file_fuzzer"));
     const QString history = corpus.filePath(QStringLiteral("hit_history_fuzzer"));
+    const QString days = corpus.filePath(QStringLiteral("days_file_fuzzer"));
     try {
         QTemporaryDir work;
         const QString path = work.filePath(QStringLiteral("KUGIDAMA.INI"));
@@ -137,6 +140,36 @@ int main(int argc, char** argv) {
         hits->count = 1;
         SaveHitHistory(*hits, dat.toStdString());
         Put(history, QStringLiteral("one-hit.dat"), ReadAll(dat));
+
+        // A month of days of every type, one without a big hit, and a full year and a day.
+        DayRows month;
+        for (int i = 0; i < 30; ++i) {
+            DayRow row;
+            row.date = AddDays(CalendarDate{2026, 12, 5}, i);
+            row.type = "ABCDEX"[i % 6];
+            row.bigHits = i == 3 ? 0 : i * 3 + 1;
+            row.spins = 2000 + i * 97;
+            row.spinsSinceLastHit = i * 13;
+            row.modeHits = row.bigHits / 3;
+            row.longestChain = std::min(row.bigHits, i % 5 + 1);
+            row.longestWithoutHit = 400 + i * 31;
+            if (row.bigHits > 0) {
+                row.firstHit = TimeOfDay{i % 24, i * 7 % 60, i % 60};
+                row.lastHit = TimeOfDay{23, 59, 59 - i};
+            }
+            month.push_back(row);
+        }
+        Put(days, QStringLiteral("a-month.csv"), QByteArray::fromStdString(DaysText(month)));
+        Put(days, QStringLiteral("a-month-then-save.csv"),
+            QByteArray::fromStdString(DaysText(month)) + kRecordTail);
+        DayRows year;
+        for (int i = 0; i < static_cast<int>(kDaysFileRows); ++i) {
+            DayRow row = month[static_cast<std::size_t>(i) % month.size()];
+            row.date = AddDays(CalendarDate{2026, 1, 1}, i);
+            year.push_back(row);
+        }
+        Put(days, QStringLiteral("a-year-and-a-day.csv"),
+            QByteArray::fromStdString(DaysText(year)));
     } catch (const ProgramError& error) {
         std::fprintf(stderr, "fuzz_seed_writer: %s\n", error.what());
         return 1;

@@ -3,15 +3,18 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/display/layout_fit.h"
 #include "core/engine/display_drift.h"
 #include "core/engine/machine_types.h"
 #include "core/engine/random_generator.h"
 #include "core/engine/spin_sequencer.h"
+#include "core/os/file_system.h"
 #include "core/records/day_counters.h"
 #include "core/records/process_records.h"
 #include "core/records/program_error.h"
 #include "core/records/reel_geometry.h"
 #include "core/records/reel_themes.h"
+#include "core/saver/seed_text.h"
 #include "core/storage/day_text.h"
 #include "core/storage/hit_line.h"
 
@@ -25,6 +28,11 @@ class PlainDateForm : public ShortDateForm {
     std::string Text(const CalendarDate& day) const override { return PlainShortDateText(day); }
 };
 
+ScreenSize LayoutOf(ScreenSize window) {
+    const PictureSize layout = LayoutSizeFor({window.width, window.height});
+    return {layout.width, layout.height};
+}
+
 }  // namespace
 
 std::string StartTimeText(const TimeOfDay& time) {
@@ -33,13 +41,27 @@ std::string StartTimeText(const TimeOfDay& time) {
     return text;
 }
 
+std::uint32_t StartSeed(std::string_view fixedText, std::chrono::system_clock::time_point now,
+                        std::uint32_t processId) {
+    if (const auto fixed = SeedFromDecimalText(fixedText)) {
+        return *fixed;
+    }
+    return ClockSeed(now, processId);
+}
+
 SaverRun::SaverRun(ProcessRecords& records, SaverRunView& view, SaverRunFiles& files,
                    SaverRunSetup setup)
     : records_(records),
       view_(view),
       files_(files),
       setup_(std::move(setup)),
-      digits_(setup_.screen.width) {}
+      layout_(LayoutOf(setup_.window)),
+      scaled_(layout_ != setup_.window),
+      digits_(layout_.width) {
+    if (!setup_.frameLog.empty()) {
+        frames_.emplace();
+    }
+}
 
 LocalDateTime SaverRun::Now() const {
     return setup_.now ? setup_.now() : LocalDateTime{};
@@ -68,7 +90,7 @@ void SaverRun::FormCreate() {
         historyUnread_ = true;
         settingsError = error.what();
     }
-    engine_ = MakeStartState(setup_.screen.width, setup_.screen.height, false);
+    engine_ = MakeStartState(layout_.width, layout_.height, false);
     SeedRandom(engine_, setup_.seed);
     view_.RunTick(SaverTick::kStartUp);
 
@@ -77,7 +99,9 @@ void SaverRun::FormCreate() {
         ReportError(settingsError);
     }
     try {
-        view_.SetUpSounds(records_.settings);
+        sounds_.SetUp(records_.settings, files_.SoundFile(SaverSound::kReach),
+                      files_.SoundFile(SaverSound::kFever),
+                      [this] { return view_.MakeSoundPlayer(); });
     } catch (const ProgramError& error) {
         // The saver runs on without that sound.
         ReportError(error.what());
@@ -91,7 +115,7 @@ void SaverRun::Timer0Timer() {
     initialised_ = true;
     Settings& settings = records_.settings;
 
-    engine_.HomeOrigin = HomeOriginFor(setup_.screen.width, setup_.screen.height);
+    engine_.HomeOrigin = HomeOriginFor(layout_.width, layout_.height);
 
     // A new day, as the system writes dates: the counters and the mode start again.
     const CalendarDate today = Now().date;
@@ -101,7 +125,7 @@ void SaverRun::Timer0Timer() {
     }
     start_.settings = settings;
     start_.day = today;
-    if (setup_.dayRead && !setup_.preview) {
+    if (setup_.dayRead && !Preview()) {
         setup_.dayRead();
     }
 
@@ -110,8 +134,7 @@ void SaverRun::Timer0Timer() {
     engine_.KakuhenMode = settings.kakustatus;
 
     // A theme number no row has leaves the strip black.
-    view_.SetUpDisplay(FindReelTheme(settings.digital));
-    scene_.reset();
+    view_.SetUpDisplay(FindReelTheme(settings.digital), display_.SetUp());
     engine_.DisplayOrigin = engine_.HomeOrigin;
     engine_.ReelPos = kStartReelPositions;
     ComposeReels(engine_);
@@ -151,7 +174,9 @@ void SaverRun::Timer0Timer() {
 }
 
 void SaverRun::PlaceListPanel() {
-    const ScreenSize area = view_.ListPanelArea();
+    // The list panel is a control to click, never scaled: it stands at the centre of the window
+    // as it is when the picture is scaled into a small window, else of the layout.
+    const ScreenSize area = scaled_ ? view_.WindowSize() : layout_;
     panelSize_ = view_.ListPanelSize();
     panelLeft_ = (area.width - panelSize_.width) / 2;
     panelTop_ = (area.height - panelSize_.height) / 2;
@@ -162,7 +187,10 @@ void SaverRun::ChangeScreen(ScreenSize screen) {
     if (closed_) {
         return;
     }
-    setup_.screen = screen;
+    if (frames_ && Running()) {
+        frames_->Record(FrameTimes::Kind::kScreen);
+    }
+    layout_ = screen;
     FitDisplayToScreen(engine_, screen.width, screen.height);
     digits_.ChangeScreenWidth(screen.width);
     if (!initialised_) {
@@ -177,6 +205,9 @@ void SaverRun::Timer1Timer() {
     if (!Running()) {
         return;
     }
+    if (frames_) {
+        frames_->Record(FrameTimes::Kind::kTick);
+    }
     DriftDisplay(engine_);
     StepSpin(engine_, records_.settings, *this);
     if (bigHitSinceSave_ || ++ticksSinceSave_ >= kProgressSaveTicks) {
@@ -187,8 +218,30 @@ void SaverRun::Timer1Timer() {
     ShowDisplay();
 }
 
+void SaverRun::RedrawDisplay() {
+    display_.Redraw(view_.Presenter());
+}
+
 void SaverRun::ShowDisplay() {
-    view_.ShowDisplay(scene_ ? &*scene_ : nullptr, engine_.DisplayOrigin);
+    display_.Show(engine_.DisplayOrigin, view_.Presenter());
+    if (!firstShown_) {
+        firstShown_ = true;
+        if (frames_) {
+            frames_->Record(FrameTimes::Kind::kFirst);
+        }
+    }
+}
+
+void SaverRun::WriteFrameLog() {
+    if (!frames_) {
+        return;
+    }
+    const std::string text = frames_->Text();
+    frames_.reset();
+    const platform::FileReplacement written = platform::ReplaceWholeFile(setup_.frameLog, text);
+    if (written.outcome != platform::FileReplacement::Outcome::kReplaced) {
+        ReportError(platform::PathText(setup_.frameLog) + " に書き込めません: " + written.reason);
+    }
 }
 
 void SaverRun::ComposeReels(const EngineState& state) {
@@ -197,23 +250,23 @@ void SaverRun::ComposeReels(const EngineState& state) {
     scene.kakuhenMode = state.KakuhenMode;
     scene.displayPhase = state.DisplayPhase;
     scene.color = records_.settings.color;
-    scene_ = scene;
+    display_.SetScene(&scene);
 }
 
 void SaverRun::FillUnderDisplay(ScreenPoint origin) {
-    view_.FillBlack(origin);
+    display_.FillBlack(origin, view_.Presenter());
 }
 
 void SaverRun::BlankDisplayBuffer() {
-    scene_.reset();
+    display_.SetScene(nullptr);
 }
 
 void SaverRun::StartReachSound() {
-    view_.PlaySound(SaverSound::kReach);
+    sounds_.Play(SaverSound::kReach);
 }
 
 void SaverRun::StartFeverSound() {
-    view_.PlaySound(SaverSound::kFever);
+    sounds_.Play(SaverSound::kFever);
 }
 
 void SaverRun::AppendHitLine(const EngineState& state) {
@@ -244,7 +297,7 @@ std::vector<std::string> SaverRun::SaveTheDay(const SaverRunStart& start, const 
     // this run's part to what they stored.
     // A preview is no part of the day: it leaves the day's files as they are.
     std::vector<std::string> errors;
-    if (setup_.preview) {
+    if (Preview()) {
         return errors;
     }
     errors = files_
@@ -260,7 +313,7 @@ std::vector<std::string> SaverRun::SaveTheDay(const SaverRunStart& start, const 
     return errors;
 }
 
-std::vector<std::string> SaverRun::EndAndSave() {
+void SaverRun::EndAndSave() {
     // From here on ticks, input and further close requests find nothing to do, also while an error
     // box below runs its own event loop.
     closed_ = true;
@@ -268,24 +321,27 @@ std::vector<std::string> SaverRun::EndAndSave() {
 
     const std::lock_guard<std::mutex> lock(saveMutex_);
     if (endSaved_) {
-        return {};  // saved for the end of the process already, which reported its errors
+        return;  // saved for the end of the process already, which reported its errors
     }
     endSaved_ = true;
     // A run that ends before its start-up has read the day's files has nothing to add to them:
     // writing its empty list would throw the day away.
-    std::vector<std::string> errors;
     if (initialised_) {
-        errors = SaveTheDay(start_, records_.settings, records_.hitHistory, settingsUnread_,
-                            historyUnread_);
+        closeErrors_ = SaveTheDay(start_, records_.settings, records_.hitHistory, settingsUnread_,
+                                  historyUnread_);
     }
-    endSaveFailed_ = !errors.empty();
-    return errors;
+    endSaveFailed_ = !closeErrors_.empty();
+}
+
+std::vector<std::string> SaverRun::TakeCloseErrors() {
+    const std::lock_guard<std::mutex> lock(saveMutex_);
+    return std::exchange(closeErrors_, {});
 }
 
 void SaverRun::SaveProgress() {
     bigHitSinceSave_ = false;
     ticksSinceSave_ = 0;
-    if (setup_.preview) {
+    if (Preview()) {
         return;
     }
     SaverRunSave save;
@@ -314,7 +370,7 @@ void SaverRun::SaveProgress() {
 void SaverRun::KeepSavePoint() {
     const std::lock_guard<std::mutex> lock(saveMutex_);
     SavePoint& point = savePoint_;
-    point.held = initialised_ && !setup_.preview;
+    point.held = initialised_ && !Preview();
     point.start = start_;
     point.settings = records_.settings;
     point.settingsUnread = settingsUnread_;
@@ -340,6 +396,9 @@ SaverRun::EndingSave SaverRun::SaveBeforeProcessEnds() {
         result.errors = SaveTheDay(savePoint_.start, savePoint_.settings, *savePoint_.history,
                                    savePoint_.settingsUnread, savePoint_.historyUnread);
         endSaveFailed_ = !result.errors.empty();
+    } else {
+        // The close saved, and has not said yet what it could not write.
+        result.errors = std::exchange(closeErrors_, {});
     }
     result.failed = endSaveFailed_;
     return result;
@@ -355,63 +414,108 @@ bool SaverRun::SaveAtProcessExit() {
         return false;
     }
     ending_ = true;
-    for (const std::string& error : EndAndSave()) {
+    EndAndSave();
+    for (const std::string& error : TakeCloseErrors()) {
         ReportError(error);
     }
+    WriteFrameLog();
     return true;
 }
 
+void SaverRun::WindowDestroyed() {
+    if (SaveAtProcessExit()) {
+        ShowPointerFully();
+    }
+}
+
 void SaverRun::ActivationLost() {
-    if (closed_ || setup_.preview || setup_.hostOwnsInput || panelShown_) {
+    if (closed_ || Preview() || setup_.hostOwnsInput || panelShown_) {
         return;
     }
-    view_.Close();
+    Close();
 }
 
 void SaverRun::EndRun() {
     ending_ = true;
-    view_.Close();
+    Close();
 }
 
 void SaverRun::FormCloseQuery() {
-    if (closed_) {
-        return;
-    }
-    const std::vector<std::string> errors = EndAndSave();
-    view_.ReleaseDisplay();
+    Close();
+}
+
+void SaverRun::ShowPointerFully() {
     while (view_.ShowCursor(true) < 0) {
-    }
-    // The pointer is back, so the viewer can answer the error box; the window closes afterwards.
-    for (const std::string& error : errors) {
-        ReportError(error);
     }
 }
 
+void SaverRun::Close() {
+    if (closed_) {
+        return;  // once per run
+    }
+    view_.HideMonitorCovers();
+    EndAndSave();
+    display_.Release();
+    ShowPointerFully();
+    // The pointer is back, so the viewer can answer the error box; the window closes afterwards.
+    // (Should the process be ending meanwhile, SaveBeforeProcessEnds has taken them to report.)
+    for (const std::string& error : TakeCloseErrors()) {
+        ReportError(error);
+    }
+    WriteFrameLog();
+    view_.CloseWindow();
+}
+
 void SaverRun::FormMouseMove(int x, int y) {
+    PointerMoved(0, x, y);
+}
+
+void SaverRun::OtherMonitorMouseMove(int monitor, int x, int y) {
+    PointerMoved(monitor, x, y);
+}
+
+void SaverRun::PointerMoved(int monitor, int x, int y) {
     if (closed_ || setup_.hostOwnsInput || !records_.settings.mousemove || panelShown_) {
         return;
     }
     if (firstMoveCount_ == 0) {
         // The first event only tells where the pointer rests.
         firstMoveCount_ = 1;
+        firstMoveMonitor_ = monitor;
         firstMoveX_ = x;
         firstMoveY_ = y;
         return;
     }
-    // The panel's rectangle counts even while it is hidden, its border included.
-    const bool outsidePanel = x < panelLeft_ || x > panelLeft_ + panelSize_.width ||
+    // The panel's rectangle counts even while it is hidden, its border included; it stands in the
+    // window only.
+    const bool outsidePanel = monitor != 0 || x < panelLeft_ || x > panelLeft_ + panelSize_.width ||
                               y < panelTop_ || y > panelTop_ + panelSize_.height;
-    const bool realMove = outsidePanel && (x != firstMoveX_ || y != firstMoveY_);
+    const bool realMove =
+        outsidePanel && (monitor != firstMoveMonitor_ || x != firstMoveX_ || y != firstMoveY_);
     if (moveArmed_ && realMove) {
         if (records_.settings.checklist) {
             OpenPanel();
             moveArmed_ = false;
         } else {
-            view_.Close();
+            Close();
         }
         return;
     }
     moveArmed_ = true;
+}
+
+void SaverRun::LeftButtonDown() {
+    leftPressed_ = true;
+}
+
+void SaverRun::LeftButtonUp(bool overIt) {
+    if (!leftPressed_) {
+        return;
+    }
+    leftPressed_ = false;
+    if (overIt) {
+        FormClick();
+    }
 }
 
 void SaverRun::FormClick() {
@@ -422,24 +526,29 @@ void SaverRun::FormClick() {
 }
 
 void SaverRun::FormDblClick() {
+    // The second press of a double click makes no click with its release.
+    leftPressed_ = false;
     if (closed_ || setup_.hostOwnsInput || !records_.settings.mousedouble || panelShown_) {
         return;
     }
     ExitAction();
 }
 
-void SaverRun::FormKeyDown() {
-    if (closed_ || setup_.hostOwnsInput || !records_.settings.keydown || panelShown_) {
-        return;
+bool SaverRun::FormKeyDown() {
+    if (setup_.hostOwnsInput || panelShown_) {
+        return false;
     }
-    ExitAction();
+    if (!closed_ && records_.settings.keydown) {
+        ExitAction();
+    }
+    return true;
 }
 
 void SaverRun::ExitAction() {
     if (records_.settings.checklist) {
         OpenPanel();
     } else {
-        view_.Close();
+        Close();
     }
 }
 
@@ -450,9 +559,7 @@ void SaverRun::OpenPanel() {
 }
 
 void SaverRun::Button1Click() {
-    if (!closed_) {
-        view_.Close();
-    }
+    Close();
 }
 
 void SaverRun::Button2Click() {

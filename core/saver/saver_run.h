@@ -7,21 +7,27 @@
 // clock: the time and the seed are handed in.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/display/info_panel_digits.h"
 #include "core/display/reel_compositor.h"
+#include "core/display/reel_display.h"
 #include "core/engine/engine_callouts.h"
 #include "core/engine/engine_state.h"
 #include "core/records/calendar.h"
+#include "core/saver/frame_times.h"
 #include "core/saver/saver_run_files.h"
 #include "core/saver/saver_run_view.h"
+#include "core/saver/saver_sounds.h"
 
 namespace kugidama {
 
@@ -37,15 +43,17 @@ enum class ListPanelFocus { kNone, kEnd, kContinue };
 
 // What the window knows of the run before it starts.
 struct SaverRunSetup {
-    // The layout the display plays on: the screen, or the window the saver fills (see the
-    // front end's layout rule).
-    ScreenSize screen;
+    // The size of the window the saver fills as it starts: the screen, or the window it was given.
+    // The display lays itself out on it (LayoutSizeFor): on the window itself, or, in a window
+    // smaller than the display, on an area of its shape that is scaled into it.
+    ScreenSize window;
     std::uint32_t seed = 0;
-    // A host's preview (a settings dialog's small window): it plays but is no part of the day, so
-    // its close saves nothing.
-    bool preview = false;
     // A Linux screen-saver host owns the pointer and the keys: no input ends the run.
     bool hostOwnsInput = false;
+    // The window is smaller than the monitor it stands on. A host's window of that kind is a
+    // preview (a settings dialog's small window): it plays but is no part of the day, so its
+    // close saves nothing.
+    bool smallerThanItsMonitor = false;
     // The local date and time.
     std::function<LocalDateTime()> now;
     // The session's short date form, which the stored day is written in; must outlive the run.
@@ -55,7 +63,16 @@ struct SaverRunSetup {
     // after its day check and before it reads the day's list: from then on its close saves the
     // day's files. Nothing when empty.
     std::function<void()> dayRead;
+    // The file that receives the times of the pictures at the close (KUGIDAMA_FRAME_LOG, see
+    // FrameTimes); nothing is noted when empty.
+    std::filesystem::path frameLog;
 };
+
+// The generator's seed of a run: KUGIDAMA_SEED's value when it is a seed (`fixedText`, see
+// SeedFromDecimalText), else the clock's milliseconds since midnight UTC mixed with the process's
+// id (ClockSeed), so that savers started in the same millisecond play different games.
+std::uint32_t StartSeed(std::string_view fixedText, std::chrono::system_clock::time_point now,
+                        std::uint32_t processId);
 
 class SaverRun : private EngineCallouts {
   public:
@@ -74,16 +91,30 @@ class SaverRun : private EngineCallouts {
     void Timer0Timer();
     // The 20 ms tick: the display's drift, one step of the spin, the display shown.
     void Timer1Timer();
+    // The window lost what it showed of the display (an expose, a presenter that takes over): the
+    // display goes back whole where it stands.
+    void RedrawDisplay();
 
     // The exit handlers, each gated by its setting: with the checklist setting on they open the
     // list panel, otherwise they close the window; while the panel is open they do nothing.
     // The pointer moved to (x, y), in window coordinates: acts from the third movement event on,
     // at a new place outside the panel's rectangle; the first only marks where the pointer rests.
     void FormMouseMove(int x, int y);
+    // The pointer moved to (x, y) of the black cover over another monitor, number `monitor`
+    // (1, 2, ... as the window counts them), in that cover's coordinates: as a move in the window,
+    // never inside the panel, and never at the place of a move on another monitor.
+    void OtherMonitorMouseMove(int monitor, int x, int y);
+    // The left button, in the window or over a cover: a press and then a release where it was
+    // pressed (`overIt`: still over the window or cover that took the press) is a click.
+    void LeftButtonDown();
+    void LeftButtonUp(bool overIt);
     void FormClick();
+    // A double click of the left button; it takes the place of the second press.
     void FormDblClick();
-    // Any key, a modifier key alone included.
-    void FormKeyDown();
+    // Any key, a modifier key alone included, in the window or over a cover. Gives whether the key
+    // is the saver window's: not while the list panel has the keyboard, nor in a host's window,
+    // whose keys are the host's; a key that is the window's reaches no control.
+    bool FormKeyDown();
     // 終了 on the list panel: closes the window.
     void Button1Click();
     // 継続 on the list panel: hides the panel and the pointer and goes on; the pointer's movements
@@ -118,7 +149,8 @@ class SaverRun : private EngineCallouts {
         bool held = false;
         // A file of the day could not be written, by whichever save it was.
         bool failed = false;
-        // What could not be written, when this call made the save; the close reports its own.
+        // What could not be written and is not reported yet: this call's, or those of the close
+        // before it, which the close has not come to report.
         std::vector<std::string> errors;
     };
     // From any thread, also while the thread that runs the window is stuck in a call that does
@@ -127,9 +159,11 @@ class SaverRun : private EngineCallouts {
     // saved it; while such a save is under way, waits for it. Touches neither the view nor
     // anything the window's thread uses; a process about to end calls it, then ends.
     EndingSave SaveBeforeProcessEnds();
-    // The close, once per run: stops the ticks, saves the day's files (the settings only with the
-    // information panel on, the history always), releases the display, shows the pointer
-    // whatever its count, then reports what could not be written.
+    // The window is going without a close (a parent window that went, the session's end): the
+    // day's files are saved as at the process's end, and the pointer is shown whatever its count.
+    void WindowDestroyed();
+    // The window was asked to close from outside (the window manager, Alt+F4): the close, as on
+    // the viewer's input. Nothing once the run has closed.
     void FormCloseQuery();
 
     const EngineState& Engine() const { return engine_; }
@@ -143,8 +177,16 @@ class SaverRun : private EngineCallouts {
     // Whether errors go to the log now (see EndRun).
     bool Ending() const { return ending_; }
     bool ListPanelShown() const { return panelShown_; }
-    int ScreenWidth() const { return setup_.screen.width; }
-    int ScreenHeight() const { return setup_.screen.height; }
+    // The display, for a window's paint: its picture and where it stands.
+    const ReelDisplay& Display() const { return display_; }
+    const SaverSounds& Sounds() const { return sounds_; }
+    // The area the display lays itself out on (see SaverRunSetup::window, ChangeScreen).
+    int ScreenWidth() const { return layout_.width; }
+    int ScreenHeight() const { return layout_.height; }
+    // Whether the layout is scaled into the window: a window smaller than the display.
+    bool Scaled() const { return scaled_; }
+    // Whether the run is a host's preview (see SaverRunSetup::smallerThanItsMonitor).
+    bool Preview() const { return setup_.hostOwnsInput && setup_.smallerThanItsMonitor; }
 
   private:
     // The engine's call-outs.
@@ -157,9 +199,11 @@ class SaverRun : private EngineCallouts {
     void UpdateInfoPanel(const Settings& settings) override;
     void ResetHigherHamariDigits() override;
 
-    // The close's part that needs no window: ends the run and saves the day's files. Gives the
-    // errors for the viewer.
-    std::vector<std::string> EndAndSave();
+    // The close's part that needs no window: ends the run and saves the day's files, keeping the
+    // errors for the viewer in closeErrors_.
+    void EndAndSave();
+    // The close's errors, for whoever reports them first.
+    std::vector<std::string> TakeCloseErrors();
     // The day's files saved from `start`, `settings` and `history` (with the unread files left
     // alone), under saveMutex_.
     std::vector<std::string> SaveTheDay(const SaverRunStart& start, const Settings& settings,
@@ -171,9 +215,20 @@ class SaverRun : private EngineCallouts {
     void KeepSavePoint();
     // What a click, double click, key or real move does: open the list panel, or close.
     void ExitAction();
+    // The close, once per run: hides the other monitors' covers, stops the ticks, saves the day's
+    // files (the settings only with the information panel on, the history always), releases the
+    // display, shows the pointer whatever its count, reports what could not be written, writes
+    // the frame log, then closes the window.
+    void Close();
+    // A move to (x, y) on `monitor` (0: the window).
+    void PointerMoved(int monitor, int x, int y);
+    // Shows the pointer until its count is 0 or more.
+    void ShowPointerFully();
     void OpenPanel();
     void ShowDisplay();
     void ReportError(const std::string& text);
+    // Writes the times of the pictures into the frame log's file, once, at the end of the run.
+    void WriteFrameLog();
     LocalDateTime Now() const;
     const ShortDateForm& DateForm() const;
 
@@ -181,10 +236,13 @@ class SaverRun : private EngineCallouts {
     SaverRunView& view_;
     SaverRunFiles& files_;
     SaverRunSetup setup_;
+    ScreenSize layout_;
+    bool scaled_ = false;
 
     EngineState engine_;
-    // What the display shows: a scene of the reels, or black (none).
-    std::optional<ReelScene> scene_;
+    // The display: the reels' scene, its picture, where the window shows it.
+    ReelDisplay display_;
+    SaverSounds sounds_;
     InfoPanelDigits digits_;
     bool infoShown_ = false;
 
@@ -201,9 +259,11 @@ class SaverRun : private EngineCallouts {
 
     // Exit handling.
     int firstMoveCount_ = 0;
+    int firstMoveMonitor_ = 0;
     int firstMoveX_ = 0;
     int firstMoveY_ = 0;
     bool moveArmed_ = false;
+    bool leftPressed_ = false;
 
     bool initialised_ = false;
     bool closed_ = false;
@@ -213,6 +273,9 @@ class SaverRun : private EngineCallouts {
     bool settingsUnread_ = false;
     bool historyUnread_ = false;
     SaverRunStart start_;
+    // The times of the pictures, while the frame log is asked for.
+    std::optional<FrameTimes> frames_;
+    bool firstShown_ = false;
 
     // Progress saves.
     bool bigHitSinceSave_ = false;
@@ -224,6 +287,7 @@ class SaverRun : private EngineCallouts {
     std::mutex saveMutex_;
     bool endSaved_ = false;
     bool endSaveFailed_ = false;
+    std::vector<std::string> closeErrors_;
     // Where the run stood at the end of its last tick: a copy the window's thread does not touch
     // between the updates.
     struct SavePoint {

@@ -60,4 +60,8 @@ std::string SaverRunDataFiles::HistoryFileName() const {
     return PathText(historyPath_);
 }
 
+std::filesystem::path SaverRunDataFiles::SoundFile(SaverSound sound) const {
+    return sound == SaverSound::kReach ? ReachSoundPath() : FeverSoundPath();
+}
+
 }  // namespace kugidama

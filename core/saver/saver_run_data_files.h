@@ -24,6 +24,7 @@ class SaverRunDataFiles : public SaverRunFiles {
                          const CalendarDate& closingDay, bool writeSettings,
                          bool writeHistory) override;
     std::string HistoryFileName() const override;
+    std::filesystem::path SoundFile(SaverSound sound) const override;
 
   private:
     const ShortDateForm& dateForm_;

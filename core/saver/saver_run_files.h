@@ -3,12 +3,14 @@
 // in memory.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/records/calendar.h"
 #include "core/records/hit_history_record.h"
 #include "core/records/settings_record.h"
+#include "core/saver/saver_sounds.h"
 
 namespace kugidama {
 
@@ -58,6 +60,8 @@ class SaverRunFiles {
                                  bool writeSettings, bool writeHistory) = 0;
     // The history file's name as the viewer knows it, for a message.
     virtual std::string HistoryFileName() const = 0;
+    // Where the WAV file of a sound is looked for.
+    virtual std::filesystem::path SoundFile(SaverSound sound) const = 0;
 };
 
 }  // namespace kugidama

@@ -6,21 +6,22 @@
 // return before the handler goes on. None of them reads a rule: the run has decided already.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "core/display/info_panel_digits.h"
 #include "core/display/reel_compositor.h"
+#include "core/display/reel_display.h"
 #include "core/engine/display_drift.h"
 #include "core/records/reel_themes.h"
 #include "core/records/settings_record.h"
+#include "core/saver/saver_sounds.h"
 
 namespace kugidama {
 
 // The run's two timers, each of 20 ms: the one-shot start-up tick (Timer0, which calls
 // Timer0Timer) and the game tick (Timer1, which calls Timer1Timer). Never both at once.
 enum class SaverTick { kNone, kStartUp, kGame };
-
-enum class SaverSound { kReach, kFever };
 
 // Where an error goes: to the viewer's error box, or, once the run is ending on a request nobody
 // may be left to answer (a signal, the end of the process), to the error log (stderr).
@@ -51,23 +52,20 @@ class SaverRunView {
     // Runs `tick` from now on and stops the other one; kNone stops both.
     virtual void RunTick(SaverTick tick) = 0;
 
-    // Start-up: makes the display's pictures, black. With a theme (the row of the settings'
-    // digital), the reel strip takes that theme's symbols and the list panel its emblem; without
-    // one nothing is copied.
-    virtual void SetUpDisplay(const ReelTheme* theme) = 0;
-    // The display shows `scene` (black when null) with its top-left corner at `origin` of the
-    // layout. Called once a tick, after the tick's step.
-    virtual void ShowDisplay(const ReelScene* scene, ScreenPoint origin) = 0;
-    // Fills the display-sized area at `origin` black (a reach's jump to the home place leaves
-    // nothing behind).
-    virtual void FillBlack(ScreenPoint origin) = 0;
-    // The close: the display's pictures are released; nothing is shown on them again.
-    virtual void ReleaseDisplay() = 0;
+    // Start-up: the display's pictures were made anew, black. With a theme (the row of the
+    // settings' digital), `strip` takes that theme's symbols and the list panel its emblem; without
+    // one nothing is copied. The strip is the run's display's (ReelDisplay) and stays as it is
+    // until the close; a presenter that keeps the strip itself takes a copy once it is filled.
+    virtual void SetUpDisplay(const ReelTheme* theme, ReelStrip& strip) = 0;
+    // What draws the display on the window now (see ReelDisplay): the run's display hands it each
+    // tick's update, after the tick's step, and the black fills. Asked for at every update, so
+    // the window may change it (a scaled picture, a presenter that cannot go on).
+    virtual DisplayPresenter& Presenter() = 0;
 
-    // The size the list panel is centred in: the window's as it is now when the picture is
-    // scaled into a small window (the panel is never scaled), else the layout's.
-    virtual ScreenSize ListPanelArea() const = 0;
-    // The list panel's size in the same pixels as the area and the pointer's moves. A window
+    // The window's size as it is now, in its own pixels.
+    virtual ScreenSize WindowSize() const = 0;
+    // The list panel's size in the pixels the panel is centred in and the pointer's moves come
+    // in: the window's when the picture is scaled into a small window, else the layout's. A window
     // whose panel grows with the monitor's DPI while its pictures grow in whole multiples gives
     // the panel's size as the layout measures it.
     virtual ScreenSize ListPanelSize() const { return {kListPanelWidth, kListPanelHeight}; }
@@ -86,17 +84,16 @@ class SaverRunView {
     // (true) or lowered by one; returns the new count. The pointer shows while it is 0 or more.
     virtual int ShowCursor(bool show) = 0;
 
-    // Opens the players of the sounds the settings ask for whose files are there. Throws
-    // ProgramError with the text for the viewer when one cannot be opened; that sound stays
-    // silent.
-    virtual void SetUpSounds(const Settings& settings) = 0;
-    // Starts a sound that was set up (the other one stops); nothing for one that was not.
-    virtual void PlaySound(SaverSound sound) = 0;
+    // A new player for one of the run's sounds (see SaverSounds, which opens and plays it).
+    virtual std::unique_ptr<SoundPlayer> MakeSoundPlayer() = 0;
 
     virtual void ShowError(const std::string& text, SaverErrorTo to) = 0;
 
-    // Asks the window to close: it answers with the run's FormCloseQuery.
-    virtual void Close() = 0;
+    // The close has begun: the black covers of the other monitors go.
+    virtual void HideMonitorCovers() = 0;
+    // The close is done: the window goes, and with it the run's process (or its place in a
+    // test). Nothing is asked of the run any more.
+    virtual void CloseWindow() = 0;
 };
 
 }  // namespace kugidama

@@ -18,7 +18,9 @@ inline constexpr char kFeverSoundFileName[] = "KUGIDAMA_FEVER.WAV";
 
 // The day's files, which a saver's save writes together under the settings file's lock (see
 // core/storage/save_journal.h), in the order they are put in place.
-inline constexpr std::array<const char*, 2> kDayFileNames{kIniFileName, kHistoryFileName};
+inline constexpr char kDaysFileName[] = "KUGIDAMA_DAYS.CSV";
+inline constexpr std::array<const char*, 3> kDayFileNames{kIniFileName, kHistoryFileName,
+                                                          kDaysFileName};
 // Stands in the data folder only while a save of several day files is being put in place.
 inline constexpr char kSaveJournalFileName[] = "KUGIDAMA.SAVING";
 

@@ -69,6 +69,52 @@ std::string BuildHitLine(const Settings& settings, int sessionSpins, bool kakuhe
            HitModePiece(settings.speck, kakuhenMode) + HitTimePiece(time);
 }
 
+std::optional<HitLineFacts> ReadHitLine(std::string_view line) {
+    // The symbol piece (9 bytes), the count (5 characters or more), the mode (8 bytes), the time
+    // (8 characters): the count's width is the one that varies, so the line is read from both ends.
+    constexpr std::size_t kSymbolBytes = 9;
+    constexpr std::size_t kModeBytes = 8;
+    constexpr std::size_t kTimeBytes = 8;
+    if (line.size() < kSymbolBytes + 5 + kModeBytes + kTimeBytes) {
+        return std::nullopt;
+    }
+    HitLineFacts facts;
+    const std::string_view time = line.substr(line.size() - kTimeBytes);
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (time[2] != ':' || time[5] != ':' || !digit(time[1]) || !digit(time[3]) || !digit(time[4]) ||
+        !digit(time[6]) || !digit(time[7]) || !(time[0] == ' ' || digit(time[0]))) {
+        return std::nullopt;
+    }
+    facts.time.hour = (time[0] == ' ' ? 0 : (time[0] - '0') * 10) + (time[1] - '0');
+    facts.time.minute = (time[3] - '0') * 10 + (time[4] - '0');
+    facts.time.second = (time[6] - '0') * 10 + (time[7] - '0');
+    if (facts.time.hour > 23 || facts.time.minute > 59 || facts.time.second > 59) {
+        return std::nullopt;
+    }
+    const std::string_view mode = line.substr(line.size() - kTimeBytes - kModeBytes, kModeBytes);
+    if (mode == HitModePiece(1, true) || mode == HitModePiece(4, true)) {
+        facts.inMode = true;
+    } else if (mode != HitModePiece(1, false)) {
+        return std::nullopt;
+    }
+    std::string_view count =
+        line.substr(kSymbolBytes, line.size() - kSymbolBytes - kModeBytes - kTimeBytes);
+    while (!count.empty() && count.front() == ' ') {
+        count.remove_prefix(1);
+    }
+    // The count of a day longer than any machine plays is not read as one.
+    if (count.empty() || count.size() > 9) {
+        return std::nullopt;
+    }
+    for (const char c : count) {
+        if (!digit(c)) {
+            return std::nullopt;
+        }
+        facts.spinsBefore = facts.spinsBefore * 10 + (c - '0');
+    }
+    return facts;
+}
+
 bool AddHitLine(HitHistory& history, std::string line) {
     if (history.count >= HitHistory::kCapacity) {
         return false;

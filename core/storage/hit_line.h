@@ -2,7 +2,10 @@
 // the only place that decodes them, so the history file always gets back exactly what it gave.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/records/calendar.h"
 #include "core/records/hit_history_record.h"
@@ -26,6 +29,15 @@ std::string HitTimePiece(const TimeOfDay& time);
 // when the list is kept across runs, else this run's.
 std::string BuildHitLine(const Settings& settings, int sessionSpins, bool kakuhenMode,
                          int leftSymbol, const TimeOfDay& time);
+
+// What a line tells of its big hit, read back from the bytes BuildHitLine made.
+struct HitLineFacts {
+    std::int32_t spinsBefore = 0;  // the count piece: spins since the hit before
+    bool inMode = false;           // drawn in the probability-change (time-short) mode
+    TimeOfDay time;
+};
+// Nothing for a line the program did not build (a file edited by hand, another program's).
+std::optional<HitLineFacts> ReadHitLine(std::string_view line);
 
 // Adds the line as the newest; false, and nothing kept, once the list holds its 1000 lines.
 bool AddHitLine(HitHistory& history, std::string line);

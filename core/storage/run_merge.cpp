@@ -8,6 +8,7 @@
 #include "core/records/program_error.h"
 #include "core/storage/data_files.h"
 #include "core/storage/day_text.h"
+#include "core/storage/days_merge.h"
 #include "core/storage/hit_history.h"
 #include "core/storage/ini_file.h"
 #include "core/storage/save_journal.h"
@@ -152,11 +153,12 @@ RunSave SaveRunFiles(const std::filesystem::path& iniPath, const std::filesystem
     std::optional<IniFileLock> lock;
     try {
         lock.emplace(iniPath);
-    } catch (const ProgramError& error) {
+    } catch (const IniFileLockRefused& error) {
         errors.emplace_back(error.what());
+        // The list is written under the same lock, into the same folder: the cause is its own too.
         if (writeHistory) {
-            errors.push_back(PathText(historyPath) + " に書き込めません: " +
-                             PathText(iniPath.filename()) + " をロックできません");
+            errors.push_back(PathText(historyPath.filename()) + " に書き込めません (" +
+                             PathText(historyPath) + ": " + error.Cause() + ")");
         }
         return save;
     }
@@ -171,12 +173,14 @@ RunSave SaveRunFiles(const std::filesystem::path& iniPath, const std::filesystem
     // no file tells the day of the history's lines, and an unreadable file (reported here) tells
     // none either.
     std::optional<StoredDay> storedDay;
+    std::optional<Settings> storedNow;  // the counters as they are to be written
     if (writeSettings) {
         try {
             IniText text = ReadLockedIniFileForUpdate(*lock, iniPath);
             storedDay = StoredDayOf(text, start, now, closingDay, dateForm);
             MergeRunIntoSettings(text, start, now, closingDay, dateForm);
             iniBytes = text.Bytes();
+            storedNow = StoredSettings(text);
         } catch (const ProgramError& error) {
             errors.emplace_back(error.what());
         }
@@ -213,6 +217,25 @@ RunSave SaveRunFiles(const std::filesystem::path& iniPath, const std::filesystem
         }
     }
 
+    // The day's row of the days file, in step with the counters (and only with them: a day whose
+    // counters are not kept has no row to keep them in either), lands with the other two.
+    std::optional<DaysFileUpdate> days;
+    if (storedNow && storedDay != StoredDay::kLaterDay) {
+        DaySave day;
+        day.day = start.day;
+        day.before = start.settings;
+        day.now = now;
+        day.stored = *storedNow;
+        day.newHits = HitFactsOf(history, start.historyLinesRead);
+        if (merged) {
+            day.dayHits = HitFactsOf(*merged);
+        }
+        days = PrepareDaysFile(iniPath.parent_path() / kDaysFileName, day);
+        for (std::string& message : days->messages) {
+            errors.push_back(std::move(message));
+        }
+    }
+
     std::vector<DataFileToWrite> files;
     if (iniBytes) {
         files.push_back({iniPath, std::move(*iniBytes)});
@@ -220,10 +243,17 @@ RunSave SaveRunFiles(const std::filesystem::path& iniPath, const std::filesystem
     if (merged) {
         files.push_back({historyPath, HitHistoryBytes(*merged)});
     }
+    if (days && days->bytes) {
+        files.push_back({days->path, std::move(*days->bytes)});
+    }
     const std::vector<DataFileWrite> written = WriteDataFilesTogether(iniPath.parent_path(), files);
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const bool isIni = iniBytes && i == 0;
-        if (!written[i].written) {
+        const bool isIni = files[i].path == iniPath;
+        if (days && files[i].path == days->path) {
+            if (!written[i].written) {
+                errors.push_back(DaysWriteError(days->path, written[i].reason));
+            }
+        } else if (!written[i].written) {
             errors.push_back(isIni ? IniWriteError(iniPath, written[i].reason)
                                    : HitHistoryWriteError(historyPath, written[i].reason));
         } else if (isIni) {

@@ -20,12 +20,11 @@ DigitStrips ArtDigitStrips() {
             DigitStripPicture(DigitColour::Yellow)};
 }
 
-Infpanel::Infpanel(const Settings& settings, int screenWidth, QWidget* parent)
-    : Infpanel(settings, screenWidth, ArtDigitStrips(), parent) {}
+Infpanel::Infpanel(int screenWidth, QWidget* parent)
+    : Infpanel(screenWidth, ArtDigitStrips(), parent) {}
 
-Infpanel::Infpanel(const Settings& settings, int screenWidth, DigitStrips strips, QWidget* parent)
+Infpanel::Infpanel(int screenWidth, DigitStrips strips, QWidget* parent)
     : QWidget(parent),
-      settings_(settings),
       digits_(screenWidth),
       strips_{ForPainting(strips.fever), ForPainting(strips.hamari), ForPainting(strips.all)} {
     // Every pixel is painted in paintEvent; the palette only matters before the first paint.
@@ -48,42 +47,6 @@ void Infpanel::Show(const InfoPanelDigits& digits) {
     if (x() != digits_.Left()) {
         move(digits_.Left(), y());
     }
-}
-
-void Infpanel::ShareOnesPictures() {
-    InfoPanelDigits digits = digits_;
-    digits.ShareOnesPictures();
-    Show(digits);
-}
-
-void Infpanel::UpdateInfoPanel() {
-    InfoPanelDigits digits = digits_;
-    digits.UpdateInfoPanel(settings_);
-    Show(digits);
-}
-
-void Infpanel::ShowFeverDigits() {
-    InfoPanelDigits digits = digits_;
-    digits.ShowFeverDigits(settings_.fevercount);
-    Show(digits);
-}
-
-void Infpanel::ShowHamariDigits() {
-    InfoPanelDigits digits = digits_;
-    digits.ShowHamariDigits(settings_.hamaricount);
-    Show(digits);
-}
-
-void Infpanel::ShowAllDigits() {
-    InfoPanelDigits digits = digits_;
-    digits.ShowAllDigits(settings_.allcount);
-    Show(digits);
-}
-
-void Infpanel::ResetHigherHamariDigits() {
-    InfoPanelDigits digits = digits_;
-    digits.ResetHigherHamariDigits();
-    Show(digits);
 }
 
 const QImage& Infpanel::PictureOf(InfoStrip strip) const {

@@ -10,7 +10,8 @@
 
 namespace kugidama {
 
-MonitorCover::MonitorCover(QScreen* screen, TSSaver& saver) : QWidget(nullptr), saver_(saver) {
+MonitorCover::MonitorCover(QScreen* screen, int monitor, TSSaver& saver)
+    : QWidget(nullptr), saver_(saver), monitor_(monitor) {
     setWindowTitle(QStringLiteral("SSaver"));
     // The saver window keeps the activation and the keyboard focus (its list panel needs them);
     // the cover only takes what reaches it, e.g. keys while the pointer rests over it.
@@ -44,30 +45,23 @@ bool MonitorCover::event(QEvent* event) {
             saver_.FormKeyDown();
             return true;
         case QEvent::MouseMove: {
-            // In the saver window's coordinates: off its area, so never inside its panel. A monitor
-            // that is a screen of its own has coordinates that overlap the saver's; those are
-            // mirrored to the negative side, where they stay apart from each other.
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            QPoint pos = saver_.mapFromGlobal(mouse->globalPosition().toPoint());
-            if (saver_.rect().contains(pos)) {
-                const QPoint local = mouse->position().toPoint();
-                pos = QPoint(-1 - local.x(), -1 - local.y());
-            }
-            saver_.FormMouseMove(pos.x(), pos.y());
+            const QPoint local = static_cast<QMouseEvent*>(event)->position().toPoint();
+            saver_.OtherMonitorMouseMove(monitor_, local.x(), local.y());
             return true;
         }
         case QEvent::MouseButtonPress:
-            leftPressed_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                saver_.LeftButtonDown();
+            }
             return true;
         case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && leftPressed_) {
-                leftPressed_ = false;
-                saver_.FormClick();
+            // The release comes to the cover that took the press.
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                saver_.LeftButtonUp(true);
             }
             return true;
         case QEvent::MouseButtonDblClick:
             if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-                leftPressed_ = false;
                 saver_.FormDblClick();
             }
             return true;

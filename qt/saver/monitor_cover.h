@@ -1,6 +1,6 @@
 // While the saver runs full screen, every monitor but the one with the display is covered by one
-// of these: black, with the pointer hidden. The viewer's input on it counts as input on the saver
-// window, so that the exit rules hold on every monitor.
+// of these: black, with the pointer hidden. The viewer's input on it goes to the run as input on
+// that monitor, so that the exit rules hold on every monitor.
 #pragma once
 
 #include <QWidget>
@@ -15,8 +15,9 @@ class MonitorCover : public QWidget {
     Q_OBJECT
 
   public:
-    // Covers `screen` until closed; `saver` takes the input and must outlive the cover.
-    MonitorCover(QScreen* screen, TSSaver& saver);
+    // Covers `screen`, the saver's other monitor number `monitor` (1, 2, ...), until closed;
+    // `saver` takes the input and must outlive the cover.
+    MonitorCover(QScreen* screen, int monitor, TSSaver& saver);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -25,7 +26,7 @@ class MonitorCover : public QWidget {
 
   private:
     TSSaver& saver_;
-    bool leftPressed_ = false;
+    int monitor_;
 };
 
 }  // namespace kugidama

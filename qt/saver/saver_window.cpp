@@ -1,6 +1,7 @@
 #include "qt/saver/saver_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 #include <QWindow>
 #include <chrono>
 #include <string_view>
@@ -44,33 +46,38 @@ namespace {
 
 constexpr int kTickMilliseconds = 20;
 
-std::uint32_t StartSeed(const SaverOptions& options) {
+std::uint32_t SeedOf(const SaverOptions& options) {
     if (options.seed) {
         return *options.seed;
     }
-    if (const auto fixed = SeedFromText(qEnvironmentVariable("KUGIDAMA_SEED"))) {
-        return *fixed;
-    }
-    return MillisecondsSinceMidnightUtc(std::chrono::system_clock::now());
+    // Latin-1 keeps one character per digit, and whatever it cannot hold turns into '?', which no
+    // number has.
+    const QByteArray latin = qEnvironmentVariable("KUGIDAMA_SEED").toLatin1();
+    return StartSeed(std::string_view(latin.constData(), static_cast<std::size_t>(latin.size())),
+                     std::chrono::system_clock::now(),
+                     static_cast<std::uint32_t>(QCoreApplication::applicationPid()));
 }
 
 }  // namespace
 
-std::optional<std::uint32_t> SeedFromText(const QString& text) {
-    // Latin-1 keeps one character per digit, and whatever it cannot hold turns into '?', which no
-    // number has.
-    const QByteArray latin = text.toLatin1();
-    return SeedFromDecimalText(
-        std::string_view(latin.constData(), static_cast<std::size_t>(latin.size())));
+void TSSaver::RepaintPresenter::Present(const ReelDisplay&, const DisplayUpdate& update) {
+    // The repaint paints the picture anew there: the display at its new place, black where it
+    // stood before.
+    window_.UpdateLayoutArea(update.DrawnArea());
+    for (int i = 0; i < update.uncoveredCount; ++i) {
+        window_.UpdateLayoutArea(update.uncovered[static_cast<std::size_t>(i)]);
+    }
+}
+
+void TSSaver::RepaintPresenter::FillBlack(const PictureRect& area) {
+    window_.UpdateLayoutArea(area);
 }
 
 TSSaver::TSSaver(ProcessRecords& records, SaverOptions options)
     : QWidget(nullptr),
       records_(records),
       options_(std::move(options)),
-      sounds_(options_.makePlayer ? options_.makePlayer : [] { return MakeWavePlayer(); }),
-      frameLog_(options_.frameLogPath.isEmpty() ? qEnvironmentVariable("KUGIDAMA_FRAME_LOG")
-                                                : options_.frameLogPath) {
+      makePlayer_(options_.makePlayer ? options_.makePlayer : [] { return MakeWavePlayer(); }) {
     setWindowTitle(QStringLiteral("SSaver"));
     // The window paints every pixel itself from its own picture, so Qt never has to clear it.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -84,16 +91,24 @@ TSSaver::TSSaver(ProcessRecords& records, SaverOptions options)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
 
-    hostOwnsInput_ = records_.hostMode;
     const QSize placed = PlaceWindow();
     QSize window = options_.screenSize;
     if (!window.isValid()) {
         window = placed.isValid() ? placed : platform::ScreenSize();
     }
-    const QSize layout = LayoutSizeFor(window);
-    screenWidth_ = layout.width();
-    screenHeight_ = layout.height();
-    if (layout != window) {
+    SaverRunSetup setup;
+    setup.window = {window.width(), window.height()};
+    setup.seed = SeedOf(options_);
+    setup.frameLog = platform::PathFromQString(options_.frameLogPath.isEmpty()
+                                                   ? qEnvironmentVariable("KUGIDAMA_FRAME_LOG")
+                                                   : options_.frameLogPath);
+    setup.hostOwnsInput = records_.hostMode;
+    setup.smallerThanItsMonitor = smallerThanItsMonitor_;
+    setup.now = [this] { return Now(); };
+    setup.dateForm = &dateForm_;
+    setup.dayRead = options_.dayRead;
+    run_.emplace(records_, static_cast<SaverRunView&>(*this), files_, std::move(setup));
+    if (run_->Scaled()) {
         offstage_ = new QWidget(this);
         offstage_->hide();
     }
@@ -107,15 +122,6 @@ TSSaver::TSSaver(ProcessRecords& records, SaverOptions options)
     timer1_.setTimerType(Qt::PreciseTimer);
     connect(&timer1_, &QTimer::timeout, this, &TSSaver::Timer1Timer);
 
-    SaverRunSetup setup;
-    setup.screen = {screenWidth_, screenHeight_};
-    setup.seed = StartSeed(options_);
-    setup.preview = preview_;
-    setup.hostOwnsInput = hostOwnsInput_;
-    setup.now = [this] { return Now(); };
-    setup.dateForm = &dateForm_;
-    setup.dayRead = options_.dayRead;
-    run_.emplace(records_, static_cast<SaverRunView&>(*this), files_, std::move(setup));
     run_->FormCreate();
 }
 
@@ -141,7 +147,7 @@ QSize TSSaver::PlaceWindow() {
         // Inside the window the screen-saver control or the host gave: a plain child, not on top
         // of anything. A host's window keeps the host's input: pointer and keys pass through.
         Qt::WindowFlags flags = Qt::FramelessWindowHint;
-        if (hostOwnsInput_) {
+        if (records_.hostMode) {
             flags |= Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
         }
         setWindowFlags(flags);
@@ -162,8 +168,8 @@ QSize TSSaver::PlaceWindow() {
         if (!parentSize.isEmpty()) {
             setGeometry(QRect(QPoint(0, 0), parentSize));
         }
-        preview_ = hostOwnsInput_ && platform::SmallerThanItsMonitor(
-                                         QRect(parentWatch_->ScreenPosition(), parentSize));
+        smallerThanItsMonitor_ =
+            platform::SmallerThanItsMonitor(QRect(parentWatch_->ScreenPosition(), parentSize));
         return parentSize;
     }
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -180,7 +186,7 @@ void TSSaver::BuildChildren() {
     connect(panel1_->Button1, &QPushButton::clicked, this, &TSSaver::Button1Click);
     connect(panel1_->Button2, &QPushButton::clicked, this, &TSSaver::Button2Click);
     panel1_->onEnter = [this](ListPanelFocus focus) { run_->ListPanelEnter(focus); };
-    infpanel_ = new Infpanel(records_.settings, screenWidth_, offstage_ ? offstage_ : this);
+    infpanel_ = new Infpanel(run_->ScreenWidth(), offstage_ ? offstage_ : this);
     // Clicks and moves over a child control belong to it and must not end the saver.
     panel1_->setAttribute(Qt::WA_NoMousePropagation);
     infpanel_->setAttribute(Qt::WA_NoMousePropagation);
@@ -204,24 +210,16 @@ void TSSaver::RunTick(SaverTick tick) {
     }
 }
 
-void TSSaver::SetUpDisplay(const ReelTheme* theme) {
-    // Each picture is made once per run and released at the close.
-    if (!reelStrip_) {
-        reelStrip_ = std::make_unique<ReelStrip>();
-    }
-    if (!displayBuffer_) {
-        displayBuffer_ = std::make_unique<DisplayBuffer>();
-    }
-    ClearDisplayPicture();
+void TSSaver::SetUpDisplay(const ReelTheme* theme, ReelStrip& strip) {
     if (theme != nullptr) {
-        SetUpReelStrip(*reelStrip_, theme->number);
+        SetUpReelStrip(strip, theme->number);
         panel1_->Image0->setPixmap(QPixmap::fromImage(EmblemPicture(theme->number)));
     }
-    HandStripToPresenter();
+    HandStripToPresenter(strip);
 }
 
-void TSSaver::HandStripToPresenter() {
-    if (presenter_ && reelStrip_ && !presenter_->UploadReelStrip(*reelStrip_)) {
+void TSSaver::HandStripToPresenter(const ReelStrip& strip) {
+    if (presenter_ && !presenter_->UploadReelStrip(strip)) {
         // The X server has no room for the strip: the window paints through Qt from now on.
         presenter_.reset();
         update();
@@ -229,127 +227,24 @@ void TSSaver::HandStripToPresenter() {
 }
 
 void TSSaver::Timer1Timer() {
-    if (run_->Running()) {
-        frameLog_.Record(FrameLog::Kind::kTick);
-    }
     run_->Timer1Timer();
 }
 
-void TSSaver::ShowDisplay(const ReelScene* scene, ScreenPoint origin) {
-    const std::optional<ReelScene> shown = scene ? std::optional<ReelScene>(*scene) : std::nullopt;
-    if (shown != displayScene_) {
-        displayChanged_ =
-            displayChanged_.United(shown && displayScene_ ? ChangedColumns(*shown, *displayScene_)
-                                                          : ColumnSpan{0, kDisplayWidth});
-        displayScene_ = shown;
-    }
-    DrawDisplay(origin);
-    if (!firstShown_) {
-        firstShown_ = true;
-        frameLog_.Record(FrameLog::Kind::kFirst);
-    }
-}
-
-void TSSaver::DrawDisplay(ScreenPoint origin) {
-    if (!displayBuffer_) {
-        return;
-    }
-    // The old place is not erased: the display moves one pixel a tick and its outermost pixels are
-    // black, so they cover what it leaves behind. A jump is preceded by FillBlack.
-    const QRect area(origin.left, origin.top, kDisplayWidth, kDisplayHeight);
+DisplayPresenter& TSSaver::Presenter() {
     TryPresenter();
-    if (displayChanged_.Empty() && area == shownArea_ && !offstage_) {
-        return;  // the window shows it as it is
-    }
-    // A display that stays in its place needs only its changed columns on the window; one that
-    // moved, all of it.
-    const QRect whole(0, 0, kDisplayWidth, kDisplayHeight);
-    const QRect part = area != shownArea_ || displayChanged_.Empty()
-                           ? whole
-                           : QRect(displayChanged_.left, 0,
-                                   displayChanged_.right - displayChanged_.left, kDisplayHeight);
-    ShowDisplayPart(area, part);
-    displayChanged_ = {};
-    shownArea_ = area;
-}
-
-void TSSaver::ShowDisplayPart(const QRect& area, const QRect& part) {
     if (presenter_ && !Scaled()) {
-        // Not before the window is black on the screen (filled by the X server as it appears, or
-        // painted): the display would stand on whatever the screen showed there. Either brings
-        // the display on top (BringBackOnBlack, paintEvent).
-        if (painted_) {
-            presenter_->Show(area.topLeft() + FittedRect().topLeft(), part, CoveredByChildren(),
-                             ShownScene());
-        }
-        return;
+        return *presenter_;
     }
-    // The repaint paints the picture anew there: the display at its new place, black where it
-    // stood before.
-    UpdateLayoutArea(part.translated(area.topLeft()));
-    if (shownArea_.isValid() && shownArea_ != area) {
-        UpdateLayoutArea(shownArea_);
-    }
+    return repaint_;
 }
 
-void TSSaver::UpdateLayoutArea(const QRect& area) {
+void TSSaver::UpdateLayoutArea(const PictureRect& area) {
     if (offstage_) {
         update();  // a small window: the whole scaled picture, information panel included
     } else {
-        update(LayoutToWindow(area, QSize(screenWidth_, screenHeight_), FittedRect()));
+        update(LayoutToWindow(QRect(area.left, area.top, area.width, area.height), LayoutSize(),
+                              FittedRect()));
     }
-}
-
-void TSSaver::FillBlack(ScreenPoint origin) {
-    const QRect area(origin.left, origin.top, kDisplayWidth, kDisplayHeight);
-    if (presenter_ && !Scaled()) {
-        if (painted_) {
-            presenter_->FillBlack(area.translated(FittedRect().topLeft()), CoveredByChildren());
-        }
-    } else {
-        UpdateLayoutArea(area);
-        if (shownArea_.isValid()) {
-            UpdateLayoutArea(shownArea_);
-        }
-    }
-    // The display drawn last lies within the filled area but for at most its outermost row and
-    // column, which are black: the window shows none of it any more.
-    if (shownArea_.intersects(area)) {
-        shownArea_ = QRect();
-    }
-}
-
-void TSSaver::ReleaseDisplay() {
-    reelStrip_.reset();
-    displayBuffer_.reset();
-}
-
-void TSSaver::ClearDisplayPicture() {
-    displayScene_.reset();
-    displayChanged_ = {0, kDisplayWidth};
-}
-
-const ReelScene* TSSaver::ShownScene() const {
-    return displayScene_ ? &*displayScene_ : nullptr;
-}
-
-void TSSaver::UpdateDisplayBuffer() const {
-    if (!displayBuffer_ || bufferScene_ == displayScene_) {
-        return;
-    }
-    if (!displayScene_ || !reelStrip_) {
-        displayBuffer_->Clear();
-    } else if (bufferScene_) {
-        ComposeReelChanges(*reelStrip_, *displayScene_, *bufferScene_, *displayBuffer_);
-    } else {
-        kugidama::ComposeReels(*reelStrip_, *displayScene_, *displayBuffer_);
-    }
-    bufferScene_ = displayScene_;
-}
-
-QImage TSSaver::DisplayImage() const {
-    UpdateDisplayBuffer();
-    return ImageView(displayBuffer_->pixels());
 }
 
 void TSSaver::TryPresenter() {
@@ -360,18 +255,17 @@ void TSSaver::TryPresenter() {
         return;
     }
     presenterTried_ = true;
-    presenter_ = X11DisplayPresenter::Create(*this);
-    HandStripToPresenter();  // when the strip was set up before the window came
-    if (presenter_) {
-        displayChanged_ = {0, kDisplayWidth};
+    presenter_ = X11DisplayPresenter::Create(*this, [this] {
+        return X11DisplayPresenter::Placement{painted_, FittedRect().topLeft(),
+                                              CoveredByChildren()};
+    });
+    if (run_ && run_->Display().Ready()) {
+        HandStripToPresenter(run_->Display().Strip());  // set up before the window came
     }
 }
 
-ScreenSize TSSaver::ListPanelArea() const {
-    // The list panel is a control to click, never scaled: it stands at the centre of the window
-    // as it is.
-    const QSize area = offstage_ ? size() : QSize(screenWidth_, screenHeight_);
-    return {area.width(), area.height()};
+ScreenSize TSSaver::WindowSize() const {
+    return {width(), height()};
 }
 
 void TSSaver::SetUpListPanel(const ListPanelSetUp& setUp) {
@@ -389,19 +283,13 @@ void TSSaver::ShowInfoPanel(const InfoPanelDigits& digits, bool shown) {
     if (infpanel_->isVisibleTo(infpanel_->parentWidget()) != shown) {
         infpanel_->setVisible(shown);
     }
-}
-
-void TSSaver::SetUpSounds(const Settings& settings) {
-    sounds_.SetUpSounds(settings, platform::QStringFromPath(ReachSoundPath()),
-                        platform::QStringFromPath(FeverSoundPath()));
-}
-
-void TSSaver::PlaySound(SaverSound sound) {
-    if (sound == SaverSound::kReach) {
-        sounds_.StartReachSound();
-    } else {
-        sounds_.StartFeverSound();
+    if (offstage_) {
+        update();  // drawn into the scaled picture
     }
+}
+
+std::unique_ptr<SoundPlayer> TSSaver::MakeSoundPlayer() {
+    return makePlayer_();
 }
 
 void TSSaver::showEvent(QShowEvent* event) {
@@ -420,7 +308,8 @@ void TSSaver::showEvent(QShowEvent* event) {
     const QScreen* own = QGuiApplication::primaryScreen();
     for (QScreen* screen : QGuiApplication::screens()) {
         if (screen != own) {
-            covers_.push_back(std::make_unique<MonitorCover>(screen, *this));
+            const int monitor = static_cast<int>(covers_.size()) + 1;
+            covers_.push_back(std::make_unique<MonitorCover>(screen, monitor, *this));
             covers_.back()->show();
         }
     }
@@ -437,49 +326,51 @@ bool TSSaver::BringBackOnBlack() {
 }
 
 void TSSaver::ReshowDisplay() {
-    if (presenter_ && !Scaled() && shownArea_.isValid() && displayBuffer_ && !Closed()) {
-        presenter_->Show(shownArea_.topLeft() + FittedRect().topLeft(),
-                         QRect(0, 0, kDisplayWidth, kDisplayHeight), CoveredByChildren(),
-                         ShownScene());
+    if (presenter_ && !Scaled()) {
+        run_->RedrawDisplay();
     }
 }
 
 void TSSaver::closeEvent(QCloseEvent* event) {
-    for (const auto& cover : covers_) {
-        cover->hide();
-    }
-    if (!run_->Closed()) {
-        run_->FormCloseQuery();
-        WriteFrameLog();
-        event->accept();
-        emit Finished();
-        return;
-    }
+    // Asked from outside (a window manager, a test): the run closes as on the viewer's input.
+    run_->FormCloseQuery();
     event->accept();
 }
 
-void TSSaver::Close() {
-    close();
+void TSSaver::HideMonitorCovers() {
+    for (const auto& cover : covers_) {
+        cover->hide();
+    }
+}
+
+void TSSaver::CloseWindow() {
+    hide();
+    emit Finished();
+}
+
+void TSSaver::OtherMonitorMouseMove(int monitor, int x, int y) {
+    run_->OtherMonitorMouseMove(monitor, x, y);
+}
+
+void TSSaver::LeftButtonDown() {
+    run_->LeftButtonDown();
+}
+
+void TSSaver::LeftButtonUp(bool overIt) {
+    run_->LeftButtonUp(overIt);
 }
 
 void TSSaver::EndRun() {
     run_->EndRun();
 }
 
-bool TSSaver::SaveAtProcessExit() {
-    if (!run_->SaveAtProcessExit()) {
-        return false;
+SaverRun::EndingSave TSSaver::SaveBeforeProcessEnds() {
+    if (QThread::currentThread() == thread()) {
+        // An exit() on the UI thread: the run as it stands now, its frame log with it, and the
+        // errors to stderr as at a close on a termination request.
+        run_->SaveAtProcessExit();
     }
-    WriteFrameLog();
-    return true;
-}
-
-void TSSaver::WriteFrameLog() {
-    try {
-        frameLog_.Write();
-    } catch (const ProgramError& error) {
-        ReportError(QString::fromUtf8(error.what()));
-    }
+    return run_->SaveBeforeProcessEnds();
 }
 
 void TSSaver::FormMouseMove(int x, int y) {
@@ -494,8 +385,8 @@ void TSSaver::FormDblClick() {
     run_->FormDblClick();
 }
 
-void TSSaver::FormKeyDown() {
-    run_->FormKeyDown();
+bool TSSaver::FormKeyDown() {
+    return run_->FormKeyDown();
 }
 
 void TSSaver::Button1Click() {
@@ -566,15 +457,15 @@ LocalDateTime TSSaver::Now() const {
 }
 
 QRect TSSaver::FittedRect() const {
-    return FitInWindow(QSize(screenWidth_, screenHeight_), size());
+    return FitInWindow(LayoutSize(), size());
 }
 
 bool TSSaver::Scaled() const {
-    return offstage_ != nullptr || FittedRect().size() != QSize(screenWidth_, screenHeight_);
+    return offstage_ != nullptr || FittedRect().size() != LayoutSize();
 }
 
 QImage TSSaver::Surface() const {
-    QImage picture(QSize(screenWidth_, screenHeight_), QImage::Format_RGB32);
+    QImage picture(LayoutSize(), QImage::Format_RGB32);
     QPainter painter(&picture);
     PaintPicture(painter, picture.rect(), QPoint());
     return picture;
@@ -585,10 +476,15 @@ void TSSaver::PaintPicture(QPainter& painter, const QRegion& region, QPoint offs
     for (const QRect& rect : region) {
         painter.fillRect(rect, Qt::black);
     }
-    const QRect shown = shownArea_.translated(offset);
-    if (shownArea_.isValid() && displayBuffer_ && region.intersects(shown)) {
+    const ReelDisplay& display = run_->Display();
+    const std::optional<PictureRect> area = display.ShownArea();
+    if (!area || !display.Ready()) {
+        return;
+    }
+    const QRect shown = QRect(area->left, area->top, area->width, area->height).translated(offset);
+    if (region.intersects(shown)) {
         painter.setClipRegion(region);
-        painter.drawImage(shown.topLeft(), DisplayImage());
+        painter.drawImage(shown.topLeft(), ImageView(display.Picture()));
         painter.setClipping(false);
     }
 }
@@ -618,7 +514,7 @@ void TSSaver::paintEvent(QPaintEvent* event) {
         // Smaller than the layout: the whole picture, the information panel drawn into it,
         // scaled down by averaging the pixels each window pixel covers, which keeps the reels'
         // edges sharp without the flicker of dropped rows.
-        const QSize layout(screenWidth_, screenHeight_);
+        const QSize layout = LayoutSize();
         if (scaledFrame_.size() != layout) {
             scaledFrame_ = QImage(layout, QImage::Format_RGB32);
         }
@@ -651,8 +547,10 @@ void TSSaver::paintEvent(QPaintEvent* event) {
     painted_ = true;
     // Qt puts this region on the screen once the paint is over, black where the display stands;
     // the display goes back on top right after that.
-    if (!reshowPosted_ && shownArea_.isValid() &&
-        event->region().intersects(shownArea_.translated(fitted.topLeft()))) {
+    const std::optional<PictureRect> area = run_->Display().ShownArea();
+    if (!reshowPosted_ && area &&
+        event->region().intersects(
+            QRect(area->left, area->top, area->width, area->height).translated(fitted.topLeft()))) {
         reshowPosted_ = true;
         QMetaObject::invokeMethod(
             this,
@@ -704,8 +602,7 @@ bool TSSaver::event(QEvent* event) {
         }
     }
     // Key preview: every key press, modifier keys alone and Tab included, is the window's first.
-    if (event->type() == QEvent::KeyPress && !panel1_->isVisible() && !hostOwnsInput_) {
-        FormKeyDown();
+    if (event->type() == QEvent::KeyPress && run_->FormKeyDown()) {
         return true;
     }
     return QWidget::event(event);
@@ -718,24 +615,19 @@ void TSSaver::mouseMoveEvent(QMouseEvent* event) {
 
 void TSSaver::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        leftPressed_ = true;
+        run_->LeftButtonDown();
     }
 }
 
 void TSSaver::mouseReleaseEvent(QMouseEvent* event) {
-    // A click is a left press and release on the window.
-    if (event->button() == Qt::LeftButton && leftPressed_) {
-        leftPressed_ = false;
-        if (rect().contains(event->position().toPoint())) {
-            FormClick();
-        }
+    if (event->button() == Qt::LeftButton) {
+        run_->LeftButtonUp(rect().contains(event->position().toPoint()));
     }
 }
 
 void TSSaver::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        leftPressed_ = false;
-        FormDblClick();
+        run_->FormDblClick();
     }
 }
 

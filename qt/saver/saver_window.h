@@ -30,8 +30,6 @@
 #include "core/saver/saver_run.h"
 #include "core/saver/saver_run_data_files.h"
 #include "core/saver/saver_run_view.h"
-#include "qt/saver/frame_log.h"
-#include "qt/saver/sound_effects.h"
 #include "qt/shell/locale_date_form.h"
 
 namespace kugidama {
@@ -51,7 +49,7 @@ struct SaverOptions {
     // Shows an error to the viewer; the platform's error box when empty.
     std::function<void(const QString&)> reportError;
     // Makes the sound players; real audio output when empty.
-    SoundEffects::PlayerFactory makePlayer;
+    SoundPlayerMaker makePlayer;
     // The local date and time; the system clock when empty.
     std::function<QDateTime()> now;
     // The size of the window the saver fills; the primary screen's (full screen) or the parent
@@ -59,7 +57,7 @@ struct SaverOptions {
     QSize screenSize;
     // The generator's seed; KUGIDAMA_SEED or else the clock when empty.
     std::optional<std::uint32_t> seed;
-    // The file that receives the times of the pictures (see FrameLog); KUGIDAMA_FRAME_LOG when
+    // The file that receives the times of the pictures (see FrameTimes); KUGIDAMA_FRAME_LOG when
     // empty, and no file when that is empty too.
     QString frameLogPath;
     // Called once by the start-up tick of a run that counts for the day (not a host's preview),
@@ -67,9 +65,6 @@ struct SaverOptions {
     // the day's files. Nothing when empty.
     std::function<void()> dayRead;
 };
-
-// KUGIDAMA_SEED's value as a seed: an unsigned 32-bit decimal number, nothing else.
-std::optional<std::uint32_t> SeedFromText(const QString& text);
 
 class TSSaver : public QWidget, private SaverRunView {
     Q_OBJECT
@@ -82,15 +77,20 @@ class TSSaver : public QWidget, private SaverRunView {
 
     // The timers' ticks and the viewer's input, handed to the run (see SaverRun).
     void Timer0Timer();
-    // Notes the tick in the frame log, then the run's tick.
     void Timer1Timer();
     void FormMouseMove(int x, int y);
+    // A move over the black cover of another monitor (see SaverRun::OtherMonitorMouseMove).
+    void OtherMonitorMouseMove(int monitor, int x, int y);
+    // The left button pressed, and released (over the window or cover that took the press, or
+    // away from it).
+    void LeftButtonDown();
+    void LeftButtonUp(bool overIt);
     // A click of the left button.
     void FormClick();
     // A double click of the left button.
     void FormDblClick();
-    // Any key.
-    void FormKeyDown();
+    // Any key; whether it is the window's (see SaverRun::FormKeyDown).
+    bool FormKeyDown();
     // 終了 and 継続 on the list panel.
     void Button1Click();
     void Button2Click();
@@ -99,16 +99,18 @@ class TSSaver : public QWidget, private SaverRunView {
     // closes and saves as on the viewer's input; from here on errors go to stderr, since nobody
     // may be left to answer a box.
     void EndRun();
-    // The process is ending without a close: Qt ends it with exit() when its connection to the X
-    // server breaks (the session ended, the server was killed). Saving needs no X server: the day's
-    // files are saved as the close saves them, with the errors on stderr, and nothing of the window
-    // system is touched. True when a run was there to save.
-    bool SaveAtProcessExit();
+    // The process is ending without a close (Qt ends it with exit() when its connection to the X
+    // server breaks; the signal watch ends it when the UI thread does not answer): the day is saved
+    // as the close saves it (see SaverRun::SaveBeforeProcessEnds), from any thread, and nothing of
+    // the window system is touched. On the UI thread the frame log is written too.
+    SaverRun::EndingSave SaveBeforeProcessEnds();
+    // Whether the close's save left a file of the day unwritten.
+    bool SaveFailed() { return run_->SaveFailed(); }
     // Whether the parent window named on the command line was not there; the run cannot start.
     bool ParentMissing() const { return parentMissing_; }
     // Whether the run plays in a host's window smaller than the monitor it stands on: a settings
     // dialog's preview, which plays but is no part of the day, so its close saves nothing.
-    bool Preview() const { return preview_; }
+    bool Preview() const { return run_->Preview(); }
 
     // For inspection by the program's tests and tools.
     const EngineState& Engine() const { return run_->Engine(); }
@@ -118,11 +120,11 @@ class TSSaver : public QWidget, private SaverRunView {
     // What the window shows under its child controls, before any scaling: the layout's area,
     // black, with the display where it was last drawn.
     QImage Surface() const;
-    int ScreenWidth() const { return screenWidth_; }
-    int ScreenHeight() const { return screenHeight_; }
+    int ScreenWidth() const { return run_->ScreenWidth(); }
+    int ScreenHeight() const { return run_->ScreenHeight(); }
     bool Initialised() const { return run_->Initialised(); }
     bool Closed() const { return run_->Closed(); }
-    const SoundEffects& Sounds() const { return sounds_; }
+    const SaverSounds& Sounds() const { return run_->Sounds(); }
     // Where the picture of the layout stands in the window (scaled when the window is smaller
     // than the display).
     QRect FittedRect() const;
@@ -150,53 +152,37 @@ class TSSaver : public QWidget, private SaverRunView {
   private:
     // What the run tells the window.
     void RunTick(SaverTick tick) override;
-    void SetUpDisplay(const ReelTheme* theme) override;
-    void ShowDisplay(const ReelScene* scene, ScreenPoint origin) override;
-    void FillBlack(ScreenPoint origin) override;
-    void ReleaseDisplay() override;
-    ScreenSize ListPanelArea() const override;
+    void SetUpDisplay(const ReelTheme* theme, ReelStrip& strip) override;
+    DisplayPresenter& Presenter() override;
+    ScreenSize WindowSize() const override;
     void SetUpListPanel(const ListPanelSetUp& setUp) override;
     void AddListLine(const std::string& line) override;
     void ShowListPanel(bool shown) override;
     void ShowInfoPanel(const InfoPanelDigits& digits, bool shown) override;
     int ShowCursor(bool show) override;
-    void SetUpSounds(const Settings& settings) override;
-    void PlaySound(SaverSound sound) override;
+    std::unique_ptr<SoundPlayer> MakeSoundPlayer() override;
     void ShowError(const std::string& text, SaverErrorTo to) override;
-    void Close() override;
+    void HideMonitorCovers() override;
+    void CloseWindow() override;
 
-    // Writes the frame log at the end of the run; an error goes where the run's errors go.
-    void WriteFrameLog();
     // Places the window: full screen, or inside the parent window. Gives the size of the window
     // when it is known here (a parent's or the root window's), an empty size otherwise.
     QSize PlaceWindow();
     bool Scaled() const;
+    QSize LayoutSize() const { return {run_->ScreenWidth(), run_->ScreenHeight()}; }
     void BuildChildren();
-    // Puts the display on the window at `origin` of the layout, as far as it changed.
-    void DrawDisplay(ScreenPoint origin);
-    // Puts `part` of the display's picture (in the picture's own coordinates) on the window, with
-    // the picture's top-left corner at `area`'s.
-    void ShowDisplayPart(const QRect& area, const QRect& part);
     // Repaints the window pixels that show `area` of the layout.
-    void UpdateLayoutArea(const QRect& area);
+    void UpdateLayoutArea(const PictureRect& area);
     // Makes the X11 presenter once, when the window is there to present into.
     void TryPresenter();
     // Hands the reel strip, once set up, to the presenter to draw the reels from; where the X
     // server cannot keep it, drops the presenter and repaints through Qt.
-    void HandStripToPresenter();
+    void HandStripToPresenter(const ReelStrip& strip);
     // After the X server has filled what came into view black: the child controls are repainted
     // and the display put back. False when the picture is scaled, which Qt repaints whole.
     bool BringBackOnBlack();
     // Puts the whole display back where it was last drawn, on the X11 presenter's path.
     void ReshowDisplay();
-    // Blackens the display's picture.
-    void ClearDisplayPicture();
-    // The scene the display shows, or none while it is black.
-    const ReelScene* ShownScene() const;
-    // The display's picture in DisplayBuffer, composed when a paint through Qt asks for it: the
-    // presenter draws from the scene and needs no picture in our memory.
-    void UpdateDisplayBuffer() const;
-    QImage DisplayImage() const;
     // Paints `region` of the layout's picture: black, and the display where it was last drawn.
     // `offset` is where the layout's top-left corner stands on the painter.
     void PaintPicture(QPainter& painter, const QRegion& region, QPoint offset) const;
@@ -212,28 +198,25 @@ class TSSaver : public QWidget, private SaverRunView {
     ProcessRecords& records_;
     SaverOptions options_;
 
-    int screenWidth_ = 0;
-    int screenHeight_ = 0;
     // The session's date form, taken once: the stored day and the close's merge are written in it.
     LocaleShortDateForm dateForm_;
     SaverRunDataFiles files_{dateForm_};
     // Made once the window is complete, at the end of the constructor.
     std::optional<SaverRun> run_;
-    SoundEffects sounds_;
-    FrameLog frameLog_;
-    std::unique_ptr<ReelStrip> reelStrip_;
-    std::unique_ptr<DisplayBuffer> displayBuffer_;
-    // Where the display was last drawn, in the layout (empty before the first picture and after
-    // a black fill over it). Everything else the window shows under its child controls is black,
-    // so this and the display's picture are all a repaint needs: no picture of the whole window
-    // is kept.
-    QRect shownArea_;
-    // The columns of the display's picture that changed since it was last drawn.
-    ColumnSpan displayChanged_{0, kDisplayWidth};
-    // What the display shows: a scene of the reels, or black (none).
-    std::optional<ReelScene> displayScene_;
-    // What DisplayBuffer holds, so that bringing it up to date composes only what moved.
-    mutable std::optional<ReelScene> bufferScene_;
+    SoundPlayerMaker makePlayer_;
+    // Where the display is drawn through Qt: a repaint of the window pixels that show an update
+    // (the whole picture while it is scaled). The paint draws the run's display where it stands,
+    // and black everywhere else under the child controls: no picture of the whole window is kept.
+    class RepaintPresenter : public DisplayPresenter {
+      public:
+        explicit RepaintPresenter(TSSaver& window) : window_(window) {}
+        void Present(const ReelDisplay& display, const DisplayUpdate& update) override;
+        void FillBlack(const PictureRect& area) override;
+
+      private:
+        TSSaver& window_;
+    };
+    RepaintPresenter repaint_{*this};
     // On X11 the display goes straight to the screen (see X11DisplayPresenter) while the picture
     // is not scaled; elsewhere through a repaint.
     std::unique_ptr<X11DisplayPresenter> presenter_;
@@ -257,14 +240,10 @@ class TSSaver : public QWidget, private SaverRunView {
     QTimer timer0_;
     QTimer timer1_;
 
-    bool leftPressed_ = false;
-    // Whether the first picture has been shown (for the frame log).
-    bool firstShown_ = false;
-
     std::unique_ptr<platform::ForeignWindowWatch> parentWatch_;
     bool parentMissing_ = false;
-    bool hostOwnsInput_ = false;
-    bool preview_ = false;
+    // The parent window is smaller than the monitor it stands on (see SaverRunSetup).
+    bool smallerThanItsMonitor_ = false;
     // Holds the information panel, never shown, while the picture is scaled: the panel is then
     // drawn into the scaled picture instead of standing unscaled over it.
     QWidget* offstage_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QLibrary>
 
 #include "core/records/program_error.h"
+#include "qt/platform/filesystem_path.h"
 #include "qt/saver/sound_module_place.h"
 
 #ifdef KUGIDAMA_SOUND_MODULE
@@ -23,10 +24,10 @@ namespace {
 class UnloadablePlayer final : public SoundPlayer {
   public:
     explicit UnloadablePlayer(QString reason) : reason_(std::move(reason)) {}
-    void Open(const QString& path) override {
+    void Open(const std::filesystem::path& file) override {
         throw ProgramError(
             QStringLiteral("%1 を開けません: 音声を再生する部品を読み込めません (%2)")
-                .arg(QDir::toNativeSeparators(path), reason_)
+                .arg(QDir::toNativeSeparators(platform::QStringFromPath(file)), reason_)
                 .toStdString());
     }
     void Stop() override {}

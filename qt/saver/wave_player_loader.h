@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "qt/saver/sound_effects.h"
+#include "core/saver/saver_sounds.h"
 
 namespace kugidama {
 

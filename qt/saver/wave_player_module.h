@@ -1,7 +1,7 @@
 // What the sound module, kugidama-sound.so, gives the program: one function that makes a player.
 #pragma once
 
-#include "qt/saver/sound_effects.h"
+#include "core/saver/saver_sounds.h"
 
 namespace kugidama {
 

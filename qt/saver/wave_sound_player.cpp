@@ -126,7 +126,8 @@ WaveSoundPlayer::~WaveSoundPlayer() {
     }
 }
 
-void WaveSoundPlayer::Open(const QString& path) {
+void WaveSoundPlayer::Open(const std::filesystem::path& file) {
+    const QString path = platform::QStringFromPath(file);
     const auto fail = [&path](const QString& reason) {
         throw ProgramError(QStringLiteral("%1 を開けません: %2")
                                .arg(QDir::toNativeSeparators(path), reason)

@@ -9,7 +9,7 @@
 #include <QString>
 #include <memory>
 
-#include "qt/saver/sound_effects.h"
+#include "core/saver/saver_sounds.h"
 
 class QAudioSink;
 
@@ -29,7 +29,7 @@ class WaveSoundPlayer final : public SoundPlayer {
     WaveSoundPlayer();
     ~WaveSoundPlayer() override;
 
-    void Open(const QString& path) override;
+    void Open(const std::filesystem::path& file) override;
     void Stop() override;
     void Rewind() override;
     void Play() override;

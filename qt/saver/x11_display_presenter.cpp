@@ -86,6 +86,7 @@ struct X11DisplayPresenter::Connection {
     // Kept between pictures, so that a tick allocates nothing.
     std::vector<xcb_rectangle_t> rectangles;
     std::vector<xcb_rectangle_t> frameRectangles;
+    std::vector<QRect> blacks;
 
     // A pixel of ours as the window's depth takes it: at depth 24 the top byte is no colour.
     std::uint32_t ServerPixel(Pixel pixel) const {
@@ -135,7 +136,8 @@ struct X11DisplayPresenter::Connection {
     }
 };
 
-std::unique_ptr<X11DisplayPresenter> X11DisplayPresenter::Create(QWidget& window) {
+std::unique_ptr<X11DisplayPresenter> X11DisplayPresenter::Create(
+    QWidget& window, std::function<Placement()> placement) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         return nullptr;
     }
@@ -150,7 +152,8 @@ std::unique_ptr<X11DisplayPresenter> X11DisplayPresenter::Create(QWidget& window
         return nullptr;
     }
     x->CreateContexts();
-    return std::unique_ptr<X11DisplayPresenter>(new X11DisplayPresenter(std::move(x)));
+    return std::unique_ptr<X11DisplayPresenter>(
+        new X11DisplayPresenter(std::move(x), std::move(placement)));
 }
 
 bool X11DisplayPresenter::UploadReelStrip(const ReelStrip& strip) {
@@ -186,17 +189,21 @@ bool X11DisplayPresenter::UploadReelStrip(const ReelStrip& strip) {
 }
 
 void X11DisplayPresenter::Show(QPoint target, const QRect& part, const QRegion& covered,
-                               const ReelScene* scene) {
+                               const ReelScene* scene, const std::vector<QRect>& blacks) {
     const QRect whole =
         part.intersected(QRect(0, 0, kDisplayWidth, kDisplayHeight)).translated(target);
-    if (whole.isEmpty()) {
+    if (whole.isEmpty() && blacks.empty()) {
         return;
+    }
+    QRect bounds = whole;
+    for (const QRect& black : blacks) {
+        bounds = bounds.united(black);
     }
     Connection& x = *x_;
     // Mostly nothing covers the window: no clip, no region to work out.
-    if (covered.intersects(whole)) {
+    if (covered.intersects(bounds)) {
         x.rectangles.clear();
-        for (const QRect& rect : QRegion(whole).subtracted(covered)) {
+        for (const QRect& rect : QRegion(bounds).subtracted(covered)) {
             x.rectangles.push_back(XRect(rect));
         }
         if (x.rectangles.empty()) {
@@ -214,7 +221,12 @@ void X11DisplayPresenter::Show(QPoint target, const QRect& part, const QRegion& 
 
     x.rectangles.clear();
     x.frameRectangles.clear();
-    if (scene == nullptr) {
+    for (const QRect& black : blacks) {
+        x.rectangles.push_back(XRect(black));
+    }
+    if (whole.isEmpty()) {
+        // only the black
+    } else if (scene == nullptr) {
         x.rectangles.push_back(XRect(whole));
     } else {
         // Each piece cut to the part asked for: a part is mostly one reel's window.
@@ -248,6 +260,33 @@ void X11DisplayPresenter::Show(QPoint target, const QRect& part, const QRegion& 
     xcb_flush(x.connection);
 }
 
+void X11DisplayPresenter::Present(const ReelDisplay& display, const DisplayUpdate& update) {
+    const Placement placement = placement_();
+    if (!placement.onBlack) {
+        return;
+    }
+    // What the display left of its last place is black already (its outermost pixels are), but a
+    // fill of a few pixels in the same request costs nothing and keeps the screen exact.
+    std::vector<QRect>& blacks = x_->blacks;
+    blacks.clear();
+    for (int i = 0; i < update.uncoveredCount; ++i) {
+        const PictureRect& rect = update.uncovered[static_cast<std::size_t>(i)];
+        blacks.push_back(
+            QRect(rect.left, rect.top, rect.width, rect.height).translated(placement.offset));
+    }
+    Show(QPoint(update.origin.left, update.origin.top) + placement.offset,
+         QRect(update.part.left, update.part.top, update.part.width, update.part.height),
+         placement.covered, display.Scene(), blacks);
+}
+
+void X11DisplayPresenter::FillBlack(const PictureRect& area) {
+    const Placement placement = placement_();
+    if (placement.onBlack) {
+        FillBlack(QRect(area.left, area.top, area.width, area.height).translated(placement.offset),
+                  placement.covered);
+    }
+}
+
 void X11DisplayPresenter::FollowWindow(QWidget& window) {
     const auto id = static_cast<xcb_window_t>(window.internalWinId());
     if (id == 0 || id == x_->window) {
@@ -275,15 +314,21 @@ void X11DisplayPresenter::FillBlack(const QRect& area, const QRegion& covered) {
 
 struct X11DisplayPresenter::Connection {};
 
-std::unique_ptr<X11DisplayPresenter> X11DisplayPresenter::Create(QWidget&) {
+std::unique_ptr<X11DisplayPresenter> X11DisplayPresenter::Create(QWidget&,
+                                                                 std::function<Placement()>) {
     return nullptr;
 }
+
+void X11DisplayPresenter::Present(const ReelDisplay&, const DisplayUpdate&) {}
+
+void X11DisplayPresenter::FillBlack(const PictureRect&) {}
 
 bool X11DisplayPresenter::UploadReelStrip(const ReelStrip&) {
     return false;
 }
 
-void X11DisplayPresenter::Show(QPoint, const QRect&, const QRegion&, const ReelScene*) {}
+void X11DisplayPresenter::Show(QPoint, const QRect&, const QRegion&, const ReelScene*,
+                               const std::vector<QRect>&) {}
 
 void X11DisplayPresenter::FollowWindow(QWidget&) {}
 
@@ -291,8 +336,9 @@ void X11DisplayPresenter::FillBlack(const QRect&, const QRegion&) {}
 
 #endif
 
-X11DisplayPresenter::X11DisplayPresenter(std::unique_ptr<Connection> connection)
-    : x_(std::move(connection)) {}
+X11DisplayPresenter::X11DisplayPresenter(std::unique_ptr<Connection> connection,
+                                         std::function<Placement()> placement)
+    : x_(std::move(connection)), placement_(std::move(placement)) {}
 
 X11DisplayPresenter::~X11DisplayPresenter() = default;
 

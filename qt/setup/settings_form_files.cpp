@@ -7,7 +7,8 @@
 namespace kugidama {
 
 SettingsFormLinuxFiles::SettingsFormLinuxFiles(QStringList soundModuleFolders)
-    : soundModuleFolders_(std::move(soundModuleFolders)) {}
+    : SettingsFormDataFiles(dateForm_, [] { return CalendarDateOf(QDate::currentDate()); }),
+      soundModuleFolders_(std::move(soundModuleFolders)) {}
 
 bool SettingsFormLinuxFiles::SoundPlayerInstalled() const {
     return kugidama::SoundPlayerInstalled(soundModuleFolders_);

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "core/setup/settings_form_data_files.h"
+#include "qt/shell/locale_date_form.h"
 
 namespace kugidama {
 
@@ -17,6 +18,8 @@ class SettingsFormLinuxFiles : public SettingsFormDataFiles {
 
   private:
     QStringList soundModuleFolders_;
+    // Only referred to by the base until the first save, long after it is made.
+    LocaleShortDateForm dateForm_;
 };
 
 }  // namespace kugidama

@@ -23,6 +23,7 @@ expected=(
     share/xscreensaver/config/kugidama.xml
     share/applications/screensavers/kugidama.desktop
     share/applications/kugidama.desktop
+    share/applications/kugidama-data-counter.desktop
     share/metainfo/invalid.kugidama.kugidama.metainfo.xml
     share/icons/hicolor/32x32/apps/kugidama.png
     share/icons/hicolor/scalable/apps/kugidama.svg
@@ -50,6 +51,8 @@ esac
 [ "$(readlink -f "$hack")" = "$(readlink -f "$prefix/bin/kugidama")" ] ||
     fail "the hack entry leads to $(readlink -f "$hack")"
 
+grep -qx 'Exec=kugidama --data-counter' "$prefix/share/applications/kugidama-data-counter.desktop" ||
+    fail "the data counter's menu entry does not open the counter"
 grep -qx 'Exec=kugidama --root' "$prefix/share/applications/screensavers/kugidama.desktop" ||
     fail "mate's theme does not start the saver in its window"
 [ "$(head -c 4 "$prefix/share/icons/hicolor/32x32/apps/kugidama.png" | tail -c 3)" = PNG ] ||
@@ -57,6 +60,7 @@ grep -qx 'Exec=kugidama --root' "$prefix/share/applications/screensavers/kugidam
 
 if command -v desktop-file-validate >/dev/null; then
     for entry in "$prefix"/share/applications/kugidama.desktop \
+        "$prefix"/share/applications/kugidama-data-counter.desktop \
         "$prefix"/share/applications/screensavers/kugidama.desktop; do
         # Hints are advice (a screen-saver theme has no main menu category by design).
         output=$(desktop-file-validate --no-hints "$entry" 2>&1) || fail "$entry: $output"

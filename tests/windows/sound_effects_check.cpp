@@ -8,11 +8,13 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "core/records/settings_record.h"
+#include "core/saver/saver_sounds.h"
 #include "windows/platform/wide_text.h"
-#include "windows/saver/sound_effects.h"
+#include "windows/saver/mci_sound_player.h"
 
 int wmain(int argumentCount, wchar_t** arguments) {
     if (argumentCount != 3) {
@@ -24,8 +26,9 @@ int wmain(int argumentCount, wchar_t** arguments) {
         settings.sound = true;
         settings.soundreach = true;
         settings.soundfever = true;
-        kugidama::win::SoundEffects sounds;
-        sounds.SetUp(settings, arguments[1], arguments[1]);
+        kugidama::SaverSounds sounds;
+        sounds.SetUp(settings, arguments[1], arguments[1],
+                     [] { return std::make_unique<kugidama::win::MciSoundPlayer>(); });
         if (!sounds.Ready(kugidama::SaverSound::kReach) ||
             !sounds.Ready(kugidama::SaverSound::kFever)) {
             std::fputs("the sounds were not set up: is the file there?\n", stderr);

@@ -21,7 +21,7 @@
 #include "core/storage/data_files.h"
 #include "windows/platform/wide_text.h"
 #include "windows/saver/hit_list_panel.h"
-#include "windows/saver/sound_effects.h"
+#include "windows/saver/mci_sound_player.h"
 
 namespace kugidama::win {
 namespace {
@@ -350,69 +350,38 @@ std::string ShortWave() {
     return wave;
 }
 
-enum class SoundFile { kNone, kWave, kNoWave };
-
-struct SoundSetUpCase {
-    const char* what;
-    bool sound, soundreach, soundfever;
-    SoundFile reachFile;
-    SoundFile feverFile;
-    bool throws;
-    bool reachReady, feverReady;
-};
-
-TEST(SoundEffects, SetsUpTheSoundsTheSettingsAskForWhoseFilesAreThere) {
-    constexpr SoundFile good = SoundFile::kWave;
-    constexpr SoundFile bad = SoundFile::kNoWave;
-    constexpr SoundFile none = SoundFile::kNone;
-    const SoundSetUpCase cases[] = {
-        {"both on and there", true, true, true, good, good, false, true, true},
-        {"sound off", false, true, true, good, good, false, false, false},
-        {"only the reach sound asked for", true, true, false, good, good, false, true, false},
-        {"only the big-hit sound asked for", true, false, true, good, good, false, false, true},
-        {"the reach file missing: silent, nothing said", true, true, true, none, good, false, false,
-         true},
-        {"the big-hit file cannot be played", true, true, true, good, bad, true, true, false},
-        // The reach sound comes first; after its failure the big-hit sound is not set up.
-        {"the reach file cannot be played", true, true, true, bad, good, true, false, false},
-    };
-    for (const SoundSetUpCase& c : cases) {
+// The media system's player: a WAV file opens, a file that is no sound is refused naming the file
+// and in the media system's own words, and the device lets go of its file with the player.
+TEST(MciSoundPlayer, OpensAWaveRefusesAnythingElseAndLetsGoOfItsFile) {
+    const std::pair<const char*, bool> cases[] = {{"a wave", true}, {"no wave", false}};
+    for (const auto& [what, wave] : cases) {
         TemporaryFolder folder;
-        const fs::path reach = folder.Path() / kReachSoundFileName;
-        const fs::path fever = folder.Path() / kFeverSoundFileName;
-        const std::pair<fs::path, SoundFile> files[] = {{reach, c.reachFile}, {fever, c.feverFile}};
-        for (const auto& [path, kind] : files) {
-            if (kind != SoundFile::kNone) {
-                WriteFile(path, kind == SoundFile::kWave ? ShortWave() : "this is no sound");
-            }
-        }
-        Settings settings;
-        settings.sound = c.sound;
-        settings.soundreach = c.soundreach;
-        settings.soundfever = c.soundfever;
+        const fs::path file = folder.Path() / kReachSoundFileName;
+        WriteFile(file, wave ? ShortWave() : "this is no sound");
         {
-            SoundEffects sounds;
-            if (c.throws) {
-                try {
-                    sounds.SetUp(settings, reach, fever);
-                    ADD_FAILURE() << c.what << ": no error";
-                } catch (const ProgramError& error) {
-                    // The media system's own words, not an empty box.
-                    EXPECT_STRNE(error.what(), "") << c.what;
-                }
+            MciSoundPlayer player;
+            if (wave) {
+                EXPECT_NO_THROW(player.Open(file)) << what;
             } else {
-                EXPECT_NO_THROW(sounds.SetUp(settings, reach, fever)) << c.what;
+                try {
+                    player.Open(file);
+                    ADD_FAILURE() << what << ": no error";
+                } catch (const ProgramError& error) {
+                    const std::string lead =
+                        PathText(file.filename()) + " を開けません (" + PathText(file) + ": ";
+                    const std::string message = error.what();
+                    EXPECT_EQ(message.substr(0, lead.size()), lead) << what << ": " << message;
+                    EXPECT_GT(message.size(), lead.size() + 1) << what << ": " << message;
+                }
             }
-            EXPECT_EQ(sounds.Ready(SaverSound::kReach), c.reachReady) << c.what;
-            EXPECT_EQ(sounds.Ready(SaverSound::kFever), c.feverReady) << c.what;
-            // Starting either sound never fails, set up or not.
-            sounds.Play(SaverSound::kReach);
-            sounds.Play(SaverSound::kFever);
+            // Starting it never fails, open or not.
+            player.Rewind();
+            player.Play();
+            player.Stop();
         }
-        // The devices are closed with the object: the files can go.
         std::error_code error;
-        fs::remove(reach, error);
-        EXPECT_FALSE(error) << c.what << ": " << error.message();
+        fs::remove(file, error);
+        EXPECT_FALSE(error) << what << ": " << error.message();
     }
 }
 

@@ -179,7 +179,7 @@ void WritePpm(const std::string& path, const PixelBuffer& pixels) {
 }
 
 // The window of the run: keeps what the screen shows after each tick.
-class ScreenModel : public SaverRunView {
+class ScreenModel : public SaverRunView, private DisplayPresenter {
   public:
     ScreenModel(const std::string& pictures) {
         for (int theme = 1; theme <= 3; ++theme) {
@@ -197,8 +197,8 @@ class ScreenModel : public SaverRunView {
     // The screen as it must look now.
     void Compose(PixelBuffer& screen) const {
         screen.Fill(kBlackPixel);
-        if (shownAt_) {
-            CopyPicture(buffer_.pixels(), screen, shownAt_->left, shownAt_->top);
+        if (display_ != nullptr) {
+            display_->CopyInto(screen);
         }
         if (infoShown_) {
             CopyPicture(panel_, screen, digits_->Left(), 0);
@@ -208,10 +208,10 @@ class ScreenModel : public SaverRunView {
     // Whether `shot` shows the display and the panel as they stand now: the quick look before
     // the whole screen is compared.
     bool DisplayMatches(const PixelBuffer& shot) const {
-        if (!shownAt_) {
+        if (!shownAt_ || display_ == nullptr || !display_->Ready()) {
             return true;
         }
-        const PixelBuffer& display = buffer_.pixels();
+        const PixelBuffer& display = display_->Picture();
         for (int y = 0; y < kDisplayHeight; ++y) {
             const int sy = shownAt_->top + y;
             if (sy < InfoPanelDigits::kHeight && infoShown_) {
@@ -233,26 +233,20 @@ class ScreenModel : public SaverRunView {
     std::optional<ScreenPoint> ShownAt() const { return shownAt_; }
 
     void RunTick(SaverTick) override {}
-    void SetUpDisplay(const ReelTheme* theme) override {
-        buffer_.Clear();
-        strip_.Clear();
+    void SetUpDisplay(const ReelTheme* theme, ReelStrip& strip) override {
         if (theme != nullptr && theme->number >= 1 && theme->number <= 3) {
-            const PixelBuffer& strip = strips_[std::size_t(theme->number - 1)];
-            strip_.CopyFrom(strip.data(), strip.width(), strip.height(),
-                            std::size_t(strip.width()));
+            const PixelBuffer& pixels = strips_[std::size_t(theme->number - 1)];
+            strip.CopyFrom(pixels.data(), pixels.width(), pixels.height(),
+                           std::size_t(pixels.width()));
         }
     }
-    void ShowDisplay(const ReelScene* scene, ScreenPoint origin) override {
-        if (scene != nullptr) {
-            ComposeReels(strip_, *scene, buffer_);
-        } else {
-            buffer_.Clear();
-        }
-        shownAt_ = origin;
+    DisplayPresenter& Presenter() override { return *this; }
+    void Present(const ReelDisplay& display, const DisplayUpdate& update) override {
+        display_ = &display;
+        shownAt_ = update.origin;
     }
-    void FillBlack(ScreenPoint) override {}
-    void ReleaseDisplay() override {}
-    ScreenSize ListPanelArea() const override { return area_; }
+    void FillBlack(const PictureRect&) override {}
+    ScreenSize WindowSize() const override { return area_; }
     void SetUpListPanel(const ListPanelSetUp&) override {}
     void AddListLine(const std::string&) override {}
     void ShowListPanel(bool) override {}
@@ -264,20 +258,29 @@ class ScreenModel : public SaverRunView {
         infoShown_ = shown;
     }
     int ShowCursor(bool show) override { return cursor_ += show ? 1 : -1; }
-    void SetUpSounds(const Settings&) override {}
-    void PlaySound(SaverSound) override {}
+    // The screen needs no sound: a player that plays nothing.
+    std::unique_ptr<SoundPlayer> MakeSoundPlayer() override {
+        struct Silent final : SoundPlayer {
+            void Open(const std::filesystem::path&) override {}
+            void Stop() override {}
+            void Rewind() override {}
+            void Play() override {}
+        };
+        return std::make_unique<Silent>();
+    }
     void ShowError(const std::string& text, SaverErrorTo) override {
         std::fprintf(stderr, "kugidama-saver-screen: the run says: %s\n", text.c_str());
     }
-    void Close() override {}
+    void HideMonitorCovers() override {}
+    void CloseWindow() override {}
 
     ScreenSize area_;
 
   private:
     std::vector<PixelBuffer> strips_;
     InfoDigitStrips digitStrips_;
-    ReelStrip strip_;
-    DisplayBuffer buffer_;
+    // The run's display, once it has shown something.
+    const ReelDisplay* display_ = nullptr;
     std::optional<ScreenPoint> shownAt_;
     std::optional<InfoPanelDigits> digits_;
     PixelBuffer panel_;
@@ -344,7 +347,7 @@ int Run(const Options& options) {
     SaverRunDataFiles files(form);
     ProcessRecords records;
     SaverRunSetup setup;
-    setup.screen = started;
+    setup.window = started;
     setup.seed = options.seed;
     setup.now = [] { return LocalDateTime{{2000, 1, 1}, {12, 0, 0}}; };
     setup.dateForm = &form;

@@ -1,7 +1,9 @@
 // kugidama-sim: runs the machine without a window and prints a tick-by-tick trace, or, with
-// --stats, the odds sheet of the machine specs.
+// --stats, the odds sheet of the machine specs, or, with --days-file, a month of days kept as the
+// saver keeps them.
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +18,7 @@
 #endif
 
 #include "core/engine/random_generator.h"
+#include "tools/sim/sim_days.h"
 #include "tools/sim/sim_options.h"
 #include "tools/sim/sim_stats.h"
 #include "tools/sim/sim_trace.h"
@@ -43,12 +46,34 @@ int RunStats(const std::vector<std::string_view>& args) {
     return kugidama::RunSimStats(*options, stdout, StderrIsTerminal() ? stderr : nullptr);
 }
 
+int RunDays(const std::vector<std::string_view>& args) {
+    std::string problem;
+    const std::optional<kugidama::DaysOptions> options = kugidama::ParseDaysOptions(args, &problem);
+    if (!options) {
+        std::fprintf(stderr, "kugidama-sim: %s\n%.*s\n", problem.c_str(),
+                     static_cast<int>(kugidama::kDaysUsage.size()), kugidama::kDaysUsage.data());
+        return 2;
+    }
+    // Today on the local clock, for a file that ends today unless --last says otherwise (the
+    // program has no other thread to share the system's buffer with).
+    const std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    const kugidama::CalendarDate today =
+        local != nullptr
+            ? kugidama::CalendarDate{local->tm_year + 1900, local->tm_mon + 1, local->tm_mday}
+            : kugidama::CalendarDate{};
+    return kugidama::RunSimDays(*options, today);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (kugidama::WantsStats(args)) {
         return RunStats(args);
+    }
+    if (kugidama::WantsDaysFile(args)) {
+        return RunDays(args);
     }
     std::string problem;
     const std::optional<kugidama::SimOptions> options = kugidama::ParseSimOptions(args, &problem);

@@ -16,6 +16,8 @@
 #define IDR_DIGIT_STRIP_RED 121
 #define IDR_DIGIT_STRIP_GREEN 122
 #define IDR_DIGIT_STRIP_YELLOW 123
+// The data counter's label strip (kugidama-data.exe).
+#define IDR_COUNTER_LABELS 131
 
 // The name the screen-saver control lists the saver by.
 #define IDS_DESCRIPTION 1

@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 #include "windows/platform/window_class.h"
 
 namespace kugidama::win {
@@ -74,30 +76,19 @@ LRESULT MonitorCovers::Handle(HWND window, UINT message, WPARAM wParam, LPARAM l
         case WM_MOUSEACTIVATE:
             return MA_NOACTIVATE;
         case WM_MOUSEMOVE: {
-            POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            const POINT local = point;
-            MapWindowPoints(window, saver_, &point, 1);
-            RECT saverArea{};
-            GetClientRect(saver_, &saverArea);
-            if (PtInRect(&saverArea, point)) {
-                // Never inside the saver's own area (where its panel stands): mirrored to the
-                // negative side, where the covers' points stay apart from each other.
-                point = {-1 - local.x, -1 - local.y};
-            }
-            input_.move(point.x, point.y);
+            const auto found = std::find(windows_.begin(), windows_.end(), window);
+            const int monitor = static_cast<int>(found - windows_.begin()) + 1;
+            input_.move(monitor, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
             return 0;
         }
         case WM_LBUTTONDOWN:
-            leftPressed_ = true;
+            input_.leftDown();
             return 0;
         case WM_LBUTTONUP:
-            if (leftPressed_) {
-                leftPressed_ = false;
-                input_.click();
-            }
+            // The release comes to the cover that took the press.
+            input_.leftUp();
             return 0;
         case WM_LBUTTONDBLCLK:
-            leftPressed_ = false;
             input_.doubleClick();
             return 0;
         case WM_KEYDOWN:

@@ -12,17 +12,19 @@ namespace kugidama::win {
 
 // Where the input over a cover goes.
 struct CoverInput {
-    // The pointer moved, in the saver window's coordinates.
-    std::function<void(int x, int y)> move;
-    std::function<void()> click;
+    // The pointer moved over cover number `monitor` (1, 2, ...), in that cover's coordinates.
+    std::function<void(int monitor, int x, int y)> move;
+    // The left button pressed and released over a cover.
+    std::function<void()> leftDown;
+    std::function<void()> leftUp;
     std::function<void()> doubleClick;
     std::function<void()> key;
 };
 
 class MonitorCovers {
   public:
-    // Covers every monitor but the primary one; `saver` is the saver window, whose coordinates
-    // the moves are given in. The covers are not shown yet.
+    // Covers every monitor but the primary one; `saver` is the saver window, which keeps the
+    // activation. The covers are not shown yet.
     MonitorCovers(HINSTANCE instance, HWND saver, CoverInput input);
     ~MonitorCovers();
     MonitorCovers(const MonitorCovers&) = delete;
@@ -40,7 +42,6 @@ class MonitorCovers {
     HWND saver_;
     CoverInput input_;
     std::vector<HWND> windows_;
-    bool leftPressed_ = false;
 };
 
 }  // namespace kugidama::win

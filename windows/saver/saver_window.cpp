@@ -32,16 +32,6 @@ namespace {
 constexpr wchar_t kClassName[] = L"KugidamaSaver";
 constexpr wchar_t kCaption[] = L"SSaver";
 
-// KUGIDAMA_SEED replays a run; else the clock seeds it.
-std::uint32_t StartSeed() {
-    // Anything but ASCII digits becomes bytes no number has.
-    if (const auto fixed =
-            SeedFromDecimalText(Utf8FromWide(platform::EnvironmentVariable(L"KUGIDAMA_SEED")))) {
-        return *fixed;
-    }
-    return MillisecondsSinceMidnightUtc(std::chrono::system_clock::now());
-}
-
 int ReelStripResource(int theme) {
     return IDR_REEL_STRIP_THEME1 + (theme - 1);
 }
@@ -84,13 +74,26 @@ SaverWindow::SaverWindow(HINSTANCE instance, ProcessRecords& records, std::int32
         ImmAssociateContextEx(window_, nullptr, 0);
         // The display lays itself out on the window, or, in a window smaller than the display,
         // on an area of its shape that is scaled into it.
-        layout_ = LayoutSizeFor(client_);
-        scaled_ = layout_ != client_;
-        infoPanel_ = std::make_unique<InfoPanelView>(instance, scaled_ ? nullptr : window_,
-                                                     EmbeddedDigitStrips(instance));
+        gdi_.emplace(window_);
+        scaledPresenter_.emplace(window_);
         if (fullScreen_) {
             TakeMonitorScale();
         }
+        SaverRunSetup setup;
+        // In the layout's units, which the monitor's scale makes squares of window pixels.
+        setup.window = {client_.width / multiple_, client_.height / multiple_};
+        // Anything but ASCII digits becomes bytes no number has.
+        setup.seed = StartSeed(Utf8FromWide(platform::EnvironmentVariable(L"KUGIDAMA_SEED")),
+                               std::chrono::system_clock::now(),
+                               static_cast<std::uint32_t>(GetCurrentProcessId()));
+        setup.frameLog = platform::EnvironmentVariable(L"KUGIDAMA_FRAME_LOG");
+        setup.now = [] { return LocalNow(); };
+        setup.dateForm = &dateForm_;
+        run_.emplace(records_, static_cast<SaverRunView&>(*this), files_, std::move(setup));
+        const bool scaled = run_->Scaled();
+        infoPanel_ = std::make_unique<InfoPanelView>(instance, scaled ? nullptr : window_,
+                                                     EmbeddedDigitStrips(instance));
+        infoPanel_->SetMultiple(scaled ? 1 : multiple_);
         listPanel_ = std::make_unique<HitListPanel>(
             instance, window_,
             HitListPanel::Actions{[this] { run_->Button1Click(); },
@@ -99,17 +102,6 @@ SaverWindow::SaverWindow(HINSTANCE instance, ProcessRecords& records, std::int32
         if (fullScreen_) {
             CoverOtherMonitors();
         }
-        if (auto path = platform::EnvironmentVariable(L"KUGIDAMA_FRAME_LOG"); !path.empty()) {
-            frameLogPath_ = std::move(path);
-            frameTimes_.emplace();
-        }
-
-        SaverRunSetup setup;
-        setup.screen = {layout_.width, layout_.height};
-        setup.seed = StartSeed();
-        setup.now = [] { return LocalNow(); };
-        setup.dateForm = &dateForm_;
-        run_.emplace(records_, static_cast<SaverRunView&>(*this), files_, std::move(setup));
         run_->FormCreate();
     } catch (...) {
         // The window must not call into a half-made object, nor end the loop of the error box
@@ -174,9 +166,6 @@ void SaverWindow::Tick(SaverTick tick) {
     if (tick == SaverTick::kStartUp) {
         run_->Timer0Timer();
     } else if (tick == SaverTick::kGame) {
-        if (frameTimes_ && run_->Running()) {
-            frameTimes_->Record(FrameTimes::Kind::kTick);
-        }
         run_->Timer1Timer();
     }
 }
@@ -207,21 +196,15 @@ LRESULT SaverWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             run_->FormMouseMove(ToLayout(GET_X_LPARAM(lParam)), ToLayout(GET_Y_LPARAM(lParam)));
             return 0;
         case WM_LBUTTONDOWN:
-            leftPressed_ = true;
+            run_->LeftButtonDown();
             return 0;
-        case WM_LBUTTONUP:
-            // A click is a left press and release on the window.
-            if (leftPressed_) {
-                leftPressed_ = false;
-                RECT area{};
-                GetClientRect(window_, &area);
-                if (PtInRect(&area, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) {
-                    run_->FormClick();
-                }
-            }
+        case WM_LBUTTONUP: {
+            RECT area{};
+            GetClientRect(window_, &area);
+            run_->LeftButtonUp(PtInRect(&area, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
             return 0;
+        }
         case WM_LBUTTONDBLCLK:
-            leftPressed_ = false;
             run_->FormDblClick();
             return 0;
         case WM_KEYDOWN:
@@ -240,7 +223,7 @@ LRESULT SaverWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_SIZE:
             client_ = {LOWORD(lParam), HIWORD(lParam)};
-            if (scaled_) {
+            if (run_->Scaled()) {
                 InvalidateScaled();
             }
             break;
@@ -254,7 +237,8 @@ LRESULT SaverWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             FollowScreenChange();
             return 0;
         case WM_CLOSE:
-            CloseQuery();
+            // Asked from outside (Alt+F4, the system): the run closes as on the viewer's input.
+            run_->FormCloseQuery();
             return 0;
         case WM_ENDSESSION:
             if (wParam != 0) {
@@ -274,36 +258,8 @@ LRESULT SaverWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return window_ != nullptr ? DefWindowProcW(window_, message, wParam, lParam) : 0;
 }
 
-void SaverWindow::CloseQuery() {
-    if (covers_) {
-        covers_->Hide();
-    }
-    if (!run_->Closed()) {
-        run_->FormCloseQuery();
-        WriteFrameLog();
-    }
-    if (window_ != nullptr) {
-        DestroyWindow(window_);
-    }
-}
-
 void SaverWindow::SaveWithoutClose() {
-    if (run_->SaveAtProcessExit()) {
-        WriteFrameLog();
-        while (::ShowCursor(TRUE) < 0) {
-        }
-    }
-}
-
-void SaverWindow::WriteFrameLog() {
-    if (!frameTimes_) {
-        return;
-    }
-    const platform::FileReplacement written =
-        platform::ReplaceWholeFile(frameLogPath_, frameTimes_->Text());
-    if (written.outcome != platform::FileReplacement::Outcome::kReplaced) {
-        ReportError(platform::PathText(frameLogPath_) + " に書き込めません: " + written.reason);
-    }
+    run_->WindowDestroyed();
 }
 
 // -- What the run tells the window --
@@ -312,17 +268,17 @@ void SaverWindow::RunTick(SaverTick tick) {
     timer_.Run(tick);
 }
 
-void SaverWindow::SetUpDisplay(const ReelTheme* theme) {
-    std::optional<PixelBuffer> strip;
+void SaverWindow::SetUpDisplay(const ReelTheme* theme, ReelStrip& strip) {
     if (theme != nullptr) {
         try {
-            strip = EmbeddedPixels(instance_, ReelStripResource(theme->number));
+            const PixelBuffer pixels = EmbeddedPixels(instance_, ReelStripResource(theme->number));
+            strip.CopyFrom(pixels.data(), pixels.width(), pixels.height(),
+                           static_cast<std::size_t>(pixels.width()));
         } catch (const ProgramError& error) {
             // The reels stay black; the saver runs all the same.
             ReportError(error.what());
         }
     }
-    display_.SetUp(strip ? &*strip : nullptr);
     if (theme != nullptr) {
         try {
             listPanel_->SetEmblem(theme);
@@ -330,61 +286,34 @@ void SaverWindow::SetUpDisplay(const ReelTheme* theme) {
             ReportError(error.what());
         }
     }
-    if (scaled_) {
+    if (run_->Scaled()) {
         InvalidateScaled();
     }
 }
 
-void SaverWindow::ShowDisplay(const ReelScene* scene, ScreenPoint origin) {
-    display_.SetScene(scene);
-    if (scaled_) {
-        display_.Present(nullptr, origin);
-        InvalidateScaled();
-    } else if (const HDC dc = GetDC(window_); dc != nullptr) {
-        display_.Present(dc, origin);
-        ReleaseDC(window_, dc);
+DisplayPresenter& SaverWindow::Presenter() {
+    if (run_->Scaled()) {
+        return *scaledPresenter_;
     }
-    if (!firstShown_) {
-        firstShown_ = true;
-        if (frameTimes_) {
-            frameTimes_->Record(FrameTimes::Kind::kFirst);
-        }
-    }
+    return *gdi_;
 }
 
-void SaverWindow::FillBlack(ScreenPoint origin) {
-    if (scaled_) {
-        display_.FillBlack(nullptr, origin);
-        InvalidateScaled();
-    } else if (const HDC dc = GetDC(window_); dc != nullptr) {
-        display_.FillBlack(dc, origin);
-        ReleaseDC(window_, dc);
-    }
-}
-
-void SaverWindow::ReleaseDisplay() {
-    display_.Release();
-}
-
-ScreenSize SaverWindow::ListPanelArea() const {
-    // The list panel is a control to click, never scaled: it stands at the centre of the window
-    // as it is.
-    return scaled_ ? ScreenSize{client_.width, client_.height}
-                   : ScreenSize{layout_.width, layout_.height};
+ScreenSize SaverWindow::WindowSize() const {
+    return {client_.width, client_.height};
 }
 
 ScreenSize SaverWindow::ListPanelSize() const {
     // The panel grows with the DPI, the layout's units in whole multiples: in those units the
     // panel covers what it covers on the window, a part of a unit as a whole one.
     const SIZE size = listPanel_->Size();
-    if (scaled_) {
+    if (run_->Scaled()) {
         return {size.cx, size.cy};
     }
     return {(size.cx + multiple_ - 1) / multiple_, (size.cy + multiple_ - 1) / multiple_};
 }
 
 void SaverWindow::ShowInfoPanel(const InfoPanelDigits& digits, bool shown) {
-    if (infoPanel_->Show(digits, shown) && scaled_) {
+    if (infoPanel_->Show(digits, shown) && run_->Scaled()) {
         InvalidateScaled();
     }
 }
@@ -408,9 +337,15 @@ void SaverWindow::ReportError(const std::string& text) {
     ShowError(text, run_ && run_->Ending() ? SaverErrorTo::kLog : SaverErrorTo::kViewer);
 }
 
-void SaverWindow::Close() {
+void SaverWindow::HideMonitorCovers() {
+    if (covers_) {
+        covers_->Hide();
+    }
+}
+
+void SaverWindow::CloseWindow() {
     if (window_ != nullptr) {
-        SendMessageW(window_, WM_CLOSE, 0, 0);
+        DestroyWindow(window_);
     }
 }
 
@@ -418,7 +353,7 @@ void SaverWindow::Close() {
 
 void SaverWindow::SetUpListPanel(const ListPanelSetUp& setUp) {
     ListPanelSetUp onWindow = setUp;
-    if (!scaled_) {
+    if (!run_->Scaled()) {
         onWindow.topLeft = {setUp.topLeft.left * multiple_, setUp.topLeft.top * multiple_};
     }
     listPanel_->SetUp(onWindow);
@@ -432,12 +367,8 @@ void SaverWindow::ShowListPanel(bool shown) {
     listPanel_->Show(shown);
 }
 
-void SaverWindow::SetUpSounds(const Settings& settings) {
-    sounds_.SetUp(settings);
-}
-
-void SaverWindow::PlaySound(SaverSound sound) {
-    sounds_.Play(sound);
+std::unique_ptr<SoundPlayer> SaverWindow::MakeSoundPlayer() {
+    return std::make_unique<MciSoundPlayer>();
 }
 
 // -- The monitor: its scale, its changes, the other programs --
@@ -447,24 +378,25 @@ void SaverWindow::TakeMonitorScale() {
     // Never so large that the display would not fit the screen whole.
     multiple_ = std::max(1, std::min({PictureMultiple(dpi_), client_.width / kDisplayWidth,
                                       client_.height / kDisplayHeight}));
-    if (!scaled_) {
-        layout_ = {client_.width / multiple_, client_.height / multiple_};
+    // A screen smaller than the display has a scaled layout and a multiple of 1.
+    gdi_->SetMultiple(multiple_);
+    if (infoPanel_) {
+        infoPanel_->SetMultiple(multiple_);
     }
-    display_.SetMultiple(scaled_ ? 1 : multiple_);
-    infoPanel_->SetMultiple(scaled_ ? 1 : multiple_);
 }
 
 int SaverWindow::ToLayout(int windowPixels) const {
-    return windowPixels >= 0 && !scaled_ ? windowPixels / multiple_ : windowPixels;
+    return windowPixels >= 0 && !run_->Scaled() ? windowPixels / multiple_ : windowPixels;
 }
 
 void SaverWindow::CoverOtherMonitors() {
     covers_.reset();
     covers_ = std::make_unique<MonitorCovers>(
         instance_, window_,
-        CoverInput{[this](int x, int y) { run_->FormMouseMove(ToLayout(x), ToLayout(y)); },
-                   [this] { run_->FormClick(); }, [this] { run_->FormDblClick(); },
-                   [this] { run_->FormKeyDown(); }});
+        CoverInput{
+            [this](int monitor, int x, int y) { run_->OtherMonitorMouseMove(monitor, x, y); },
+            [this] { run_->LeftButtonDown(); }, [this] { run_->LeftButtonUp(true); },
+            [this] { run_->FormDblClick(); }, [this] { run_->FormKeyDown(); }});
 }
 
 void SaverWindow::FollowScreenChange() {
@@ -480,10 +412,7 @@ void SaverWindow::FollowScreenChange() {
     if (IsWindowVisible(window_)) {
         covers_->Show();
     }
-    if (frameTimes_ && run_->Running()) {
-        frameTimes_->Record(FrameTimes::Kind::kScreen);
-    }
-    run_->ChangeScreen({layout_.width, layout_.height});
+    run_->ChangeScreen({client_.width / multiple_, client_.height / multiple_});
     InvalidateRect(window_, nullptr, FALSE);
 }
 
@@ -501,17 +430,18 @@ void SaverWindow::ActivationLost() {
 void SaverWindow::Paint() {
     PAINTSTRUCT paint;
     const HDC dc = BeginPaint(window_, &paint);
-    if (scaled_) {
+    if (run_->Scaled()) {
         PaintScaled(dc);
     } else {
         // Black but where the display stands, which goes on top from what is kept.
+        const ReelDisplay& display = run_->Display();
         const int saved = SaveDC(dc);
-        if (const auto shown = display_.ShownArea()) {
+        if (const auto shown = gdi_->ShownOnWindow(display)) {
             ExcludeClipRect(dc, shown->left, shown->top, shown->right, shown->bottom);
         }
         FillRect(dc, &paint.rcPaint, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         RestoreDC(dc, saved);
-        display_.Paint(dc);
+        gdi_->Paint(dc, display);
     }
     EndPaint(window_, &paint);
 }
@@ -523,16 +453,12 @@ void SaverWindow::InvalidateScaled() {
 }
 
 void SaverWindow::PaintScaled(HDC dc) {
-    if (scaledFrame_.width() != layout_.width || scaledFrame_.height() != layout_.height) {
-        scaledFrame_.Resize(layout_.width, layout_.height);
-    } else {
-        scaledFrame_.Fill(kBlackPixel);
-    }
-    display_.CopyInto(scaledFrame_);
+    const PictureSize layout{run_->ScreenWidth(), run_->ScreenHeight()};
+    ComposeLayoutPicture(run_->Display(), layout, scaledFrame_);
     if (infoPanel_->Shown()) {
         CopyPicture(infoPanel_->Picture(), scaledFrame_, infoPanel_->Left(), 0);
     }
-    const PictureRect fitted = FitInWindow(layout_, client_);
+    const PictureRect fitted = FitInWindow(layout, client_);
     const int saved = SaveDC(dc);
     ExcludeClipRect(dc, fitted.left, fitted.top, fitted.left + fitted.width,
                     fitted.top + fitted.height);

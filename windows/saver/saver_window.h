@@ -6,8 +6,9 @@
 //
 // The rules are the saver run's (core/saver/saver_run.h): the window hands it its timers' ticks and
 // the viewer's input, and does what the run tells it through SaverRunView: draws the display
-// (DisplaySurface) and the information panel (InfoPanelView), fills the list panel (HitListPanel),
-// shows the pointer, plays the sounds (SoundEffects), shows the errors and closes.
+// (GdiDisplayPresenter) and the information panel (InfoPanelView), fills the list panel
+// (HitListPanel), shows the pointer, plays the sounds (MciSoundPlayer), shows the errors and
+// closes.
 //
 // Life cycle: the constructor makes the window and runs the run's FormCreate; Show puts it on the
 // screen; RunMessageLoop runs the one-shot start-up tick (Timer0Timer), then the 20 ms game tick
@@ -25,14 +26,13 @@
 
 #include "core/display/layout_fit.h"
 #include "core/display/pixel_buffer.h"
-#include "core/saver/frame_times.h"
 #include "core/saver/saver_run.h"
 #include "core/saver/saver_run_data_files.h"
 #include "core/saver/saver_run_view.h"
 #include "windows/platform/local_date_form.h"
-#include "windows/saver/display_surface.h"
 #include "windows/saver/game_tick_timer.h"
-#include "windows/saver/sound_effects.h"
+#include "windows/saver/gdi_display_presenter.h"
+#include "windows/saver/mci_sound_player.h"
 
 namespace kugidama {
 struct ProcessRecords;
@@ -65,33 +65,26 @@ class SaverWindow : private SaverRunView {
 
     // What the run tells the window.
     void RunTick(SaverTick tick) override;
-    void SetUpDisplay(const ReelTheme* theme) override;
-    void ShowDisplay(const ReelScene* scene, ScreenPoint origin) override;
-    void FillBlack(ScreenPoint origin) override;
-    void ReleaseDisplay() override;
-    ScreenSize ListPanelArea() const override;
+    void SetUpDisplay(const ReelTheme* theme, ReelStrip& strip) override;
+    DisplayPresenter& Presenter() override;
+    ScreenSize WindowSize() const override;
     ScreenSize ListPanelSize() const override;
     void SetUpListPanel(const ListPanelSetUp& setUp) override;
     void AddListLine(const std::string& line) override;
     void ShowListPanel(bool shown) override;
     void ShowInfoPanel(const InfoPanelDigits& digits, bool shown) override;
     int ShowCursor(bool show) override;
-    void SetUpSounds(const Settings& settings) override;
-    void PlaySound(SaverSound sound) override;
+    std::unique_ptr<SoundPlayer> MakeSoundPlayer() override;
     void ShowError(const std::string& text, SaverErrorTo to) override;
-    void Close() override;
+    void HideMonitorCovers() override;
+    void CloseWindow() override;
 
-    // The tick that came: Timer0Timer or, noted in the frame log, Timer1Timer.
+    // The tick that came: Timer0Timer or Timer1Timer.
     void Tick(SaverTick tick);
-    // WM_CLOSE: the run's close, the frame log, then the window goes.
-    void CloseQuery();
     // The window is going without a close (its parent went, the session ends): the day's files are
     // saved as the close saves them, with the errors in the log.
     void SaveWithoutClose();
-    void WriteFrameLog();
     void Paint();
-    // A window smaller than the display: the layout's picture is scaled into it, whole.
-    bool Scaled() const { return scaled_; }
     // The scaled window's picture: black, the display where it stands, the information panel.
     void PaintScaled(HDC dc);
     // Repaints the scaled picture after a change.
@@ -102,8 +95,7 @@ class SaverWindow : private SaverRunView {
     // `multiple_` pixels, so pictures drawn for 96 DPI show in a whole multiple, sharp, on a
     // dense monitor; the list panel follows the DPI itself.
     void TakeMonitorScale();
-    // The pointer's place on the window in the layout's units (the run's coordinates); the
-    // covers' places beside the window are negative and stay as they are.
+    // The pointer's place on the window in the layout's units (the run's coordinates).
     int ToLayout(int windowPixels) const;
     // The screen changed (another resolution, a monitor more or fewer, another DPI): the window
     // covers the new primary monitor, the covers the others, and the run plays on on the new
@@ -119,10 +111,8 @@ class SaverWindow : private SaverRunView {
     ProcessRecords& records_;
     HWND window_ = nullptr;
     bool fullScreen_ = false;
-    // The area the display lays itself out on, and the window's own size.
-    PictureSize layout_;
+    // The window's own size (the layout is the run's).
     PictureSize client_;
-    bool scaled_ = false;
     // Window pixels per layout pixel, and the DPI of the monitor the window stands on.
     int multiple_ = 1;
     UINT dpi_ = 96;
@@ -130,19 +120,15 @@ class SaverWindow : private SaverRunView {
     UserShortDateForm dateForm_;
     SaverRunDataFiles files_{dateForm_};
     GameTickTimer timer_;
-    DisplaySurface display_;
+    // Where the run's display is drawn: straight on the window, or, scaled, by a paint.
+    std::optional<GdiDisplayPresenter> gdi_;
+    std::optional<ScaledDisplayPresenter> scaledPresenter_;
     std::unique_ptr<InfoPanelView> infoPanel_;
     // The big-hit list panel, shown instead of ending the run when the checklist setting is on.
     std::unique_ptr<HitListPanel> listPanel_;
-    SoundEffects sounds_;
     std::unique_ptr<MonitorCovers> covers_;
-    // The times of the pictures, when KUGIDAMA_FRAME_LOG names a file.
-    std::filesystem::path frameLogPath_;
-    std::optional<FrameTimes> frameTimes_;
-    bool firstShown_ = false;
     // The scaled window's picture of the layout, made anew for each paint.
     PixelBuffer scaledFrame_;
-    bool leftPressed_ = false;
     // Made once the window is complete, at the end of the constructor.
     std::optional<SaverRun> run_;
 };

@@ -70,11 +70,11 @@ class SaverRunDataFilesTest : public ::testing::Test {
   protected:
     // The day as a start-up finds it: three spins, one hit, one line.
     void StoreDay(const TemporaryFolder& folder) {
-        WriteBytes(
-            folder / "KUGIDAMA.INI",
-            "[KUGIDAMA-CONFIG]\r\ndigital=1\r\ndispinf=1\r\nkeep=1\r\n[KUGIDAMA-FEVER]\r\nfevercount=1\r\n"
-            "hamaricount=2\r\nallcount=3\r\ndate=" +
-                ShortDateText(kDay, kDateForm) + "\r\n");
+        WriteBytes(folder / "KUGIDAMA.INI",
+                   "[KUGIDAMA-CONFIG]\r\ndigital=1\r\ndispinf=1\r\nkeep=1\r\n[KUGIDAMA-FEVER]"
+                   "\r\nfevercount=1\r\n"
+                   "hamaricount=2\r\nallcount=3\r\ndate=" +
+                       ShortDateText(kDay, kDateForm) + "\r\n");
         WriteBytes(folder / "KUGIDAMA.DAT", "line 0\r\n");
     }
     std::string Files(const TemporaryFolder& folder) {

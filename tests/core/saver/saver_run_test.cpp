@@ -5,15 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/engine/random_generator.h"
 #include "core/records/process_records.h"
 #include "core/records/program_error.h"
 #include "core/storage/hit_line.h"
+#include "tests/temporary_folder.h"
 
 namespace kugidama {
 namespace {
@@ -22,7 +25,7 @@ namespace {
 constexpr LocalDateTime kNow{{2024, 3, 9}, {9, 5, 7}};
 
 // A view that keeps what it was told and logs the calls that tell the order of things.
-class RecordingView : public SaverRunView {
+class RecordingView : public SaverRunView, private DisplayPresenter {
   public:
     void RunTick(SaverTick tick) override {
         this->tick = tick;
@@ -30,21 +33,21 @@ class RecordingView : public SaverRunView {
                         : tick == SaverTick::kGame  ? "tick game"
                                                     : "tick none");
     }
-    void SetUpDisplay(const ReelTheme* theme) override {
+    void SetUpDisplay(const ReelTheme* theme, ReelStrip&) override {
         this->theme = theme;
         calls.push_back("set up display");
     }
-    void ShowDisplay(const ReelScene* scene, ScreenPoint origin) override {
-        shown = scene ? std::optional<ReelScene>(*scene) : std::nullopt;
-        shownAt = origin;
+    DisplayPresenter& Presenter() override { return *this; }
+    void Present(const ReelDisplay& display, const DisplayUpdate& update) override {
+        shown = display.Scene() ? std::optional<ReelScene>(*display.Scene()) : std::nullopt;
+        shownAt = update.origin;
         ++displayShows;
         if (displayShows == 1) {
             calls.push_back("first display");
         }
     }
-    void FillBlack(ScreenPoint origin) override { fills.push_back(origin); }
-    void ReleaseDisplay() override { calls.push_back("release display"); }
-    ScreenSize ListPanelArea() const override { return area; }
+    void FillBlack(const PictureRect& area) override { fills.push_back({area.left, area.top}); }
+    ScreenSize WindowSize() const override { return windowSize; }
     ScreenSize ListPanelSize() const override { return panelSize; }
     void SetUpListPanel(const ListPanelSetUp& setUp) override {
         panel = setUp;
@@ -61,15 +64,33 @@ class RecordingView : public SaverRunView {
     }
     int ShowCursor(bool show) override {
         cursorCount += show ? 1 : -1;
+        if (show && onPointerShown) {
+            onPointerShown();
+        }
         return cursorCount;
     }
-    void SetUpSounds(const Settings&) override {
-        calls.push_back("set up sounds");
-        if (!soundError.empty()) {
-            throw ProgramError(soundError);
+    // Players that note what they play, by their file's name; one that opens `soundError`'s file
+    // fails with that text.
+    class RecordingPlayer : public SoundPlayer {
+      public:
+        explicit RecordingPlayer(RecordingView& view) : view_(view) {}
+        void Open(const std::filesystem::path& file) override {
+            name_ = file.filename().string();
+            if (view_.soundError.starts_with(name_)) {
+                throw ProgramError(view_.soundError);
+            }
         }
+        void Stop() override {}
+        void Rewind() override {}
+        void Play() override { view_.sounds.push_back(name_); }
+
+      private:
+        RecordingView& view_;
+        std::string name_;
+    };
+    std::unique_ptr<SoundPlayer> MakeSoundPlayer() override {
+        return std::make_unique<RecordingPlayer>(*this);
     }
-    void PlaySound(SaverSound sound) override { sounds.push_back(sound); }
     void ShowError(const std::string& text, SaverErrorTo to) override {
         errors.push_back(text);
         errorsTo.push_back(to);
@@ -78,11 +99,10 @@ class RecordingView : public SaverRunView {
             onError();
         }
     }
-    void Close() override {
-        ++closeRequests;
-        if (onClose) {
-            onClose();
-        }
+    void HideMonitorCovers() override { calls.push_back("hide covers"); }
+    void CloseWindow() override {
+        ++windowCloses;
+        calls.push_back("close window");
     }
 
     SaverTick tick = SaverTick::kNone;
@@ -91,7 +111,7 @@ class RecordingView : public SaverRunView {
     ScreenPoint shownAt;
     int displayShows = 0;
     std::vector<ScreenPoint> fills;
-    ScreenSize area{1024, 768};
+    ScreenSize windowSize{1024, 768};
     ScreenSize panelSize{kListPanelWidth, kListPanelHeight};
     ListPanelSetUp panel;
     std::vector<std::string> listLines;
@@ -100,15 +120,16 @@ class RecordingView : public SaverRunView {
     bool infoShown = false;
     int cursorCount = 0;
     std::string soundError;
-    std::vector<SaverSound> sounds;
+    std::vector<std::string> sounds;
     std::vector<std::string> errors;
     std::vector<SaverErrorTo> errorsTo;
-    int closeRequests = 0;
+    int windowCloses = 0;
     std::vector<std::string> calls;
-    // The window's answer to a close request (its close runs FormCloseQuery), and whatever a
-    // test wants done while an error box is open.
-    std::function<void()> onClose;
+    // Whatever a test wants done while an error box is open.
     std::function<void()> onError;
+    // Whatever a test wants done while the pointer is shown again (where a stuck window system
+    // can hold a close up after its save).
+    std::function<void()> onPointerShown;
 };
 
 // The day's files in memory.
@@ -145,6 +166,14 @@ class FakeFiles : public SaverRunFiles {
         return {saveErrors, written && writeSettings, written && writeHistory};
     }
     std::string HistoryFileName() const override { return "/data/KUGIDAMA.DAT"; }
+    std::filesystem::path SoundFile(SaverSound sound) const override {
+        return folder / (sound == SaverSound::kReach ? "KUGIDAMA_REACH.WAV" : "KUGIDAMA_FEVER.WAV");
+    }
+    void PutSoundFiles() const {
+        for (const SaverSound sound : {SaverSound::kReach, SaverSound::kFever}) {
+            testing::WriteBytes(SoundFile(sound), "RIFF");
+        }
+    }
 
     struct Save {
         SaverRunStart start;
@@ -156,6 +185,8 @@ class FakeFiles : public SaverRunFiles {
     };
 
     std::vector<std::string>* calls = nullptr;
+    // Where the sound files are; none are there unless a test puts them.
+    testing::TemporaryFolder folder;
     Settings stored;
     std::vector<std::string> historyLines;
     std::string settingsError;
@@ -192,12 +223,11 @@ class SaverRunTest : public ::testing::Test {
     SaverRunTest() {
         files_.calls = &view_.calls;
         files_.stored = StoredToday();
-        view_.onClose = [this] { run_->FormCloseQuery(); };
     }
 
     SaverRun& Create(SaverRunSetup setup = {}) {
-        if (setup.screen == ScreenSize{}) {
-            setup.screen = {1024, 768};
+        if (setup.window == ScreenSize{}) {
+            setup.window = view_.windowSize;
         }
         setup.seed = 12345;
         if (!setup.now) {
@@ -236,8 +266,11 @@ class SaverRunTest : public ::testing::Test {
 // is what stands after it.
 enum class After { kRunning, kPanelOpen, kClosed };
 struct ExitStep {
-    // m: move to (x, y); c: click; d: double click (a click, then the double click); k: a key,
-    // Shift or Tab alone included; g: 継続
+    // m: move to (x, y); 1, 2: move to (x, y) of the cover over monitor 1 or 2; c: click (a press
+    // and a release over the window); p: press; r: release over the window; o: release away from
+    // it; d: double click (a click, then the double click and its release); D: the double click
+    // alone, in the second press's place; k: a key, Shift or
+    // Tab alone included; g: 継続
     char input;
     int x = 0;
     int y = 0;
@@ -385,13 +418,54 @@ const ExitCase kExitCases[] = {
      false,
      true,
      {{'d', 0, 0, After::kPanelOpen}}},
+    {"a release away from where it was pressed, or without a press, is no click",
+     false,
+     true,
+     false,
+     false,
+     false,
+     {{'p'}, {'o'}, {'r'}, {'p'}, {'r', 0, 0, After::kClosed}}},
+    {"the release that ends a double click is no click of its own",
+     false,
+     true,
+     false,
+     false,
+     false,
+     {{'p'}, {'D'}, {'r'}, {'c', 0, 0, After::kClosed}}},
+    {"moves on another monitor count, and its places are never the panel's",
+     true,
+     false,
+     false,
+     false,
+     false,
+     {{'m', 400, 300}, {'1', 400, 300}, {'1', 400, 300, After::kClosed}}},
+    {"moves in the panel's rectangle do not, by contrast",
+     true,
+     false,
+     false,
+     false,
+     false,
+     {{'m', 5, 5}, {'m', 400, 300}, {'m', 401, 300}, {'m', 402, 301}}},
+    {"the same place on two monitors is two places",
+     true,
+     false,
+     false,
+     false,
+     false,
+     {{'1', 5, 5}, {'1', 5, 5}, {'2', 5, 5, After::kClosed}}},
+    {"a pointer resting on another monitor never ends it",
+     true,
+     true,
+     true,
+     true,
+     false,
+     {{'2', 7, 7}, {'2', 7, 7}, {'2', 7, 7}, {'2', 7, 7}}},
 };
 
 TEST_F(SaverRunTest, ExitRule) {
     for (const ExitCase& c : kExitCases) {
         SCOPED_TRACE(c.name);
         view_ = RecordingView{};
-        view_.onClose = [this] { run_->FormCloseQuery(); };
         files_.stored.mousemove = c.mousemove;
         files_.stored.mouseclick = c.mouseclick;
         files_.stored.mousedouble = c.mousedouble;
@@ -404,11 +478,31 @@ TEST_F(SaverRunTest, ExitRule) {
                 case 'm':
                     run.FormMouseMove(step.x, step.y);
                     break;
+                case '1':
+                case '2':
+                    run.OtherMonitorMouseMove(step.input - '0', step.x, step.y);
+                    break;
                 case 'c':
-                    run.FormClick();
+                    run.LeftButtonDown();
+                    run.LeftButtonUp(true);
+                    break;
+                case 'p':
+                    run.LeftButtonDown();
+                    break;
+                case 'r':
+                    run.LeftButtonUp(true);
+                    break;
+                case 'o':
+                    run.LeftButtonUp(false);
                     break;
                 case 'd':
-                    run.FormClick();
+                    // As the platforms report one: the double click takes the second press's place.
+                    run.LeftButtonDown();
+                    run.LeftButtonUp(true);
+                    run.FormDblClick();
+                    run.LeftButtonUp(true);
+                    break;
+                case 'D':
                     run.FormDblClick();
                     break;
                 case 'k':
@@ -438,17 +532,20 @@ TEST_F(SaverRunTest, AHostOwnsTheInputAndNothingEndsTheRun) {
     }
     run.FormClick();
     run.FormDblClick();
-    run.FormKeyDown();
+    // The keys are the host's: the window leaves them to it.
+    EXPECT_FALSE(run.FormKeyDown());
     EXPECT_FALSE(run.Closed());
-    EXPECT_EQ(view_.closeRequests, 0);
+    EXPECT_EQ(view_.windowCloses, 0);
 }
 
 TEST_F(SaverRunTest, PanelShowsThePointerAndContinueHidesItAgain) {
     files_.stored.checklist = true;
     SaverRun& run = Start();
     EXPECT_EQ(view_.cursorCount, -1);
-    run.FormKeyDown();
+    EXPECT_TRUE(run.FormKeyDown());
     ASSERT_TRUE(view_.panelShown);
+    // While the panel is open the keys are its controls', not the window's.
+    EXPECT_FALSE(run.FormKeyDown());
     EXPECT_EQ(view_.cursorCount, 0);
     run.Button2Click();
     EXPECT_FALSE(view_.panelShown);
@@ -457,6 +554,32 @@ TEST_F(SaverRunTest, PanelShowsThePointerAndContinueHidesItAgain) {
     run.Button1Click();
     EXPECT_TRUE(run.Closed());
     EXPECT_GE(view_.cursorCount, 0);
+}
+
+// The keys are the window's even with the key setting off: they end nothing then, but reach no
+// control either.
+TEST_F(SaverRunTest, AKeyIsTheWindowsWithoutEndingTheRunWhenKeysAreOff) {
+    files_.stored.keydown = false;
+    SaverRun& run = Start();
+    EXPECT_TRUE(run.FormKeyDown());
+    EXPECT_FALSE(run.Closed());
+}
+
+// A window that goes without a close (its parent went): the day is saved and the pointer shown,
+// once; the run's own close afterwards neither saves nor touches the pointer again.
+TEST_F(SaverRunTest, AWindowGoneWithoutACloseSavesAndShowsThePointerOnce) {
+    SaverRun& run = Start();
+    view_.cursorCount = -3;
+    view_.calls.clear();
+    run.WindowDestroyed();
+    EXPECT_EQ(view_.calls, (std::vector<std::string>{"tick none", "save"}));
+    EXPECT_EQ(view_.cursorCount, 0);
+    view_.cursorCount = -1;
+    run.WindowDestroyed();
+    run.FormCloseQuery();
+    EXPECT_EQ(view_.cursorCount, -1);
+    EXPECT_EQ(files_.saves.size(), 1u);
+    EXPECT_EQ(view_.windowCloses, 0);
 }
 
 TEST_F(SaverRunTest, EnterOnThePanelPressesTheButtonWithTheKeyboardOr終了) {
@@ -495,8 +618,8 @@ TEST_F(SaverRunTest, StartUpInItsOrder) {
     EXPECT_EQ(view_.cursorCount, -1);
     run_->Timer0Timer();
     const std::vector<std::string> expected = {
-        "history stamp",  "load settings", "tick start-up", "set up sounds",     "day read",
-        "set up display", "first display", "load history",  "set up list panel", "tick game",
+        "history stamp", "load settings", "tick start-up",     "day read",  "set up display",
+        "first display", "load history",  "set up list panel", "tick game",
     };
     EXPECT_EQ(view_.calls, expected);
     EXPECT_TRUE(dayReadBeforeHistory);
@@ -525,10 +648,17 @@ TEST_F(SaverRunTest, LaysOutTheDisplayAndThePanel) {
     EXPECT_EQ(view_.shown->reelPos, kStartReelPositions);
     EXPECT_EQ(view_.panel.topLeft, (ScreenPoint{333, 257}));
 
+    // A window smaller than the display: the layout has the window's shape and holds the display,
+    // and the panel, never scaled, stands in the middle of the window as it is now.
     view_ = RecordingView{};
-    view_.area = {320, 200};
-    Start();
-    EXPECT_EQ(view_.panel.topLeft, (ScreenPoint{-18, -26}));
+    SaverRunSetup small;
+    small.window = {320, 200};
+    view_.windowSize = {330, 210};
+    SaverRun& scaled = Start(std::move(small));
+    EXPECT_TRUE(scaled.Scaled());
+    EXPECT_EQ(scaled.ScreenWidth(), 480);
+    EXPECT_EQ(scaled.ScreenHeight(), 300);
+    EXPECT_EQ(view_.panel.topLeft, (ScreenPoint{-13, -21}));
 }
 
 // A panel that the view draws larger than its 96-DPI size (a 150 % monitor under pictures shown
@@ -566,15 +696,14 @@ TEST_F(SaverRunTest, LosingTheActivationEndsTheRunButForTheListPanel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         view_ = RecordingView{};
-        view_.onClose = [this] { run_->FormCloseQuery(); };
         files_.saves.clear();
         files_.stored = StoredToday();
         files_.stored.mousemove = files_.stored.mouseclick = files_.stored.mousedouble = false;
         files_.stored.keydown = c.checklistOpen;
         files_.stored.checklist = c.checklistOpen;
         SaverRunSetup setup;
-        setup.preview = c.preview;
-        setup.hostOwnsInput = c.hostOwnsInput;
+        setup.hostOwnsInput = c.preview || c.hostOwnsInput;
+        setup.smallerThanItsMonitor = c.preview;
         SaverRun& run = Start(std::move(setup));
         if (c.checklistOpen) {
             run.FormKeyDown();
@@ -585,10 +714,10 @@ TEST_F(SaverRunTest, LosingTheActivationEndsTheRunButForTheListPanel) {
         EXPECT_EQ(files_.saves.size(), c.ends ? 1u : 0u);
     }
     // Once closed, a later loss asks for nothing.
-    const int requests = view_.closeRequests;
     run_->FormCloseQuery();
+    const int closes = view_.windowCloses;
     run_->ActivationLost();
-    EXPECT_EQ(view_.closeRequests, requests);
+    EXPECT_EQ(view_.windowCloses, closes);
 }
 
 // A new screen mid-run: the display, the information panel and the list panel are laid out on
@@ -599,13 +728,13 @@ TEST_F(SaverRunTest, ANewScreenLaysTheRunOutAgain) {
     for (int tick = 0; tick < 100; ++tick) {
         run.Timer1Timer();
     }
-    view_.area = {800, 600};
-    const int shows = view_.displayShows;
     run.ChangeScreen({800, 600});
     EXPECT_EQ(run.ScreenWidth(), 800);
     EXPECT_EQ(run.Engine().HomeOrigin, (ScreenPoint{160, 208}));
-    EXPECT_EQ(view_.displayShows, shows + 1);
-    EXPECT_EQ(view_.shownAt, run.Engine().DisplayOrigin);
+    // The display stands where the engine has it on the new screen (the view repaints the rest).
+    const ScreenPoint at = run.Engine().DisplayOrigin;
+    EXPECT_EQ(run.Display().ShownArea(),
+              (PictureRect{at.left, at.top, kDisplayWidth, kDisplayHeight}));
     EXPECT_EQ(view_.panel.topLeft, (ScreenPoint{221, 173}));
     EXPECT_EQ(view_.panel.machineType, "マシンスペック タイプＡ");
     EXPECT_EQ(view_.panel.startTime, "開始時刻 9:05:07");
@@ -625,7 +754,6 @@ TEST_F(SaverRunTest, ANewScreenBeforeTheStartUpCountsAtTheStartUp) {
     SaverRun& run = Create();
     run.ChangeScreen({800, 600});
     EXPECT_EQ(view_.displayShows, 0);
-    view_.area = {800, 600};
     run.Timer0Timer();
     EXPECT_EQ(view_.shownAt, (ScreenPoint{160, 208}));
     EXPECT_EQ(view_.panel.topLeft, (ScreenPoint{221, 173}));
@@ -700,6 +828,8 @@ TEST_F(SaverRunTest, DayCheckTakesTheSessionsFormAndThePlainOne) {
 
 TEST_F(SaverRunTest, SameDayContinuesTheCountersTheModeAndTheList) {
     files_.stored.dispinf = files_.stored.keep = files_.stored.kakustatus = true;
+    files_.stored.sound = files_.stored.soundreach = files_.stored.soundfever = true;
+    files_.PutSoundFiles();
     files_.stored.speck = 7;  // a machine that hits on every spin
     files_.stored.fevercount = 2;
     files_.stored.hamaricount = 11;
@@ -718,7 +848,7 @@ TEST_F(SaverRunTest, SameDayContinuesTheCountersTheModeAndTheList) {
     const std::string& line = view_.listLines[2];
     EXPECT_NE(line.find(HitCountPiece(12) + HitModePiece(7, true)), std::string::npos);
     EXPECT_TRUE(line.ends_with(HitTimePiece({9, 5, 7})));
-    EXPECT_EQ(view_.sounds, (std::vector<SaverSound>{SaverSound::kReach, SaverSound::kFever}));
+    EXPECT_EQ(view_.sounds, (std::vector<std::string>{"KUGIDAMA_REACH.WAV", "KUGIDAMA_FEVER.WAV"}));
 
     // The hit was saved at once; the close adds what came after it.
     run.FormCloseQuery();
@@ -757,17 +887,18 @@ TEST_F(SaverRunTest, FullListTakesNoMoreLinesButTheHitStillCounts) {
     EXPECT_EQ(view_.listLines.size(), static_cast<std::size_t>(HitHistory::kCapacity));
 }
 
-// Every tick shows the display once, where the engine put it; the big hit's flash shows black, and
+// Every tick brings the display where the engine put it; the big hit's flash shows black, and
 // a reach's jump home first fills the old place black.
 TEST_F(SaverRunTest, EveryTickShowsTheDisplayWhereTheEngineHasIt) {
     files_.stored.speck = 7;
     SaverRun& run = Start();
     bool sawBlack = false;
     for (int tick = 0; tick < 3000 && !sawBlack; ++tick) {
-        const int before = view_.displayShows;
         run.Timer1Timer();
-        EXPECT_EQ(view_.displayShows, before + 1);
-        EXPECT_EQ(view_.shownAt, run.Engine().DisplayOrigin);
+        const ScreenPoint at = run.Engine().DisplayOrigin;
+        EXPECT_EQ(run.Display().ShownArea(),
+                  (PictureRect{at.left, at.top, kDisplayWidth, kDisplayHeight}));
+        EXPECT_EQ(view_.shownAt, at);
         sawBlack = !view_.shown.has_value();
     }
     EXPECT_TRUE(sawBlack);
@@ -784,7 +915,7 @@ TEST_F(SaverRunTest, WhatTheCloseWrites) {
         bool dispinf;
         bool settingsUnreadable;
         bool historyUnreadable;
-        bool preview;
+        bool preview;  // a host's window smaller than its monitor
         bool startedUp;
         bool saves;
         bool writeSettings;
@@ -806,7 +937,8 @@ TEST_F(SaverRunTest, WhatTheCloseWrites) {
         files_.settingsError = c.settingsUnreadable ? "settings unreadable" : "";
         files_.historyError = c.historyUnreadable ? "history unreadable" : "";
         SaverRunSetup setup;
-        setup.preview = c.preview;
+        setup.hostOwnsInput = c.preview;
+        setup.smallerThanItsMonitor = c.preview;
         SaverRun& run = Create(std::move(setup));
         if (c.startedUp) {
             run.Timer0Timer();
@@ -874,8 +1006,9 @@ TEST_F(SaverRunTest, ClosesOnceAndShowsThePointerBeforeItsErrors) {
     view_.cursorCount = -3;
     view_.calls.clear();
     run.FormCloseQuery();
-    EXPECT_EQ(view_.calls,
-              (std::vector<std::string>{"tick none", "save", "release display", "error"}));
+    EXPECT_EQ(view_.calls, (std::vector<std::string>{"hide covers", "tick none", "save", "error",
+                                                     "close window"}));
+    EXPECT_FALSE(run.Display().Ready());
     EXPECT_EQ(view_.cursorCount, 0);
     EXPECT_EQ(view_.errorsTo, (std::vector<SaverErrorTo>{SaverErrorTo::kViewer}));
 
@@ -996,12 +1129,98 @@ TEST_F(SaverRunTest, TheSaveBeforeTheProcessEndsFindsTheClosesSave) {
     EXPECT_EQ(files_.saves.size(), 1u);
 }
 
+// The close has saved but is held up before it reports (its window system does not answer): the
+// end of the process reports what could not be written, and the close reports nothing twice.
+TEST_F(SaverRunTest, AnEndDuringTheCloseReportsWhatTheCloseCouldNotWrite) {
+    files_.saveErrors = {"cannot write"};
+    SaverRun& run = Start();
+    SaverRun::EndingSave ending;
+    view_.onPointerShown = [&] {
+        if (run.Closed() && ending.errors.empty()) {
+            ending = run.SaveBeforeProcessEnds();
+        }
+    };
+    run.FormCloseQuery();
+    EXPECT_EQ(ending.errors, files_.saveErrors);
+    EXPECT_TRUE(view_.errors.empty());
+    EXPECT_EQ(files_.saves.size(), 1u);
+}
+
 TEST_F(SaverRunTest, ASoundThatCannotBeOpenedIsReportedAndTheRunGoesOn) {
     view_.soundError = "KUGIDAMA_REACH.WAV: no sound";
+    files_.stored.sound = files_.stored.soundreach = true;
+    files_.PutSoundFiles();
     SaverRun& run = Start();
     EXPECT_EQ(view_.errors, (std::vector<std::string>{view_.soundError}));
     EXPECT_TRUE(run.Initialised());
     EXPECT_EQ(view_.tick, SaverTick::kGame);
+}
+
+// The frame log: the first picture and every tick after it, written at the close, or when the
+// process ends without one; a file that cannot be written is reported and costs the day nothing.
+TEST_F(SaverRunTest, FrameLogHoldsTheFirstPictureAndEveryTick) {
+    const testing::TemporaryFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    const auto linesOf = [](const std::string& text) {
+        std::vector<std::string> kinds;
+        std::size_t start = 0;
+        for (std::size_t end; (end = text.find('\n', start)) != std::string::npos;
+             start = end + 1) {
+            kinds.push_back(text.substr(start, text.find(' ', start) - start));
+        }
+        return kinds;
+    };
+    for (const bool atProcessExit : {false, true}) {
+        SCOPED_TRACE(atProcessExit ? "at the process's end" : "at the close");
+        SaverRunSetup setup;
+        setup.frameLog = folder / "frames.log";
+        SaverRun& run = Create(std::move(setup));
+        run.Timer1Timer();  // before the start-up: no picture
+        run.Timer0Timer();
+        for (int tick = 0; tick < 3; ++tick) {
+            run.Timer1Timer();
+        }
+        if (atProcessExit) {
+            run.SaveAtProcessExit();
+        } else {
+            run.FormCloseQuery();
+        }
+        EXPECT_TRUE(view_.errors.empty());
+        EXPECT_EQ(linesOf(testing::ReadBytes(folder / "frames.log")),
+                  (std::vector<std::string>{"first", "tick", "tick", "tick"}));
+    }
+
+    std::filesystem::create_directory(folder / "a folder");
+    SaverRunSetup setup;
+    setup.frameLog = folder / "a folder";
+    SaverRun& run = Start(std::move(setup));
+    run.FormCloseQuery();
+    ASSERT_EQ(view_.errors.size(), 1u);
+    EXPECT_NE(view_.errors[0].find("a folder"), std::string::npos) << view_.errors[0];
+    EXPECT_EQ(files_.saves.size(), 3u);
+}
+
+// KUGIDAMA_SEED replays a run when it is an unsigned 32-bit decimal number, and nothing else
+// does: anything else leaves the clock's seed.
+TEST(StartSeed, TakesUnsigned32BitDecimalsOnlyElseTheClock) {
+    const auto clock =
+        std::chrono::system_clock::time_point(std::chrono::milliseconds(86'400'000 * 3 + 1234));
+    const std::uint32_t clockSeed = MillisecondsSinceMidnightUtc(clock);
+    ASSERT_EQ(clockSeed, 1234u);
+    const std::pair<const char*, std::uint32_t> cases[] = {
+        {"0", 0u},
+        {"12345", 12345u},
+        {"4294967295", 4294967295u},
+        {"4294967296", clockSeed},
+        {"-1", clockSeed},
+        {"12a", clockSeed},
+        {"", clockSeed},
+        {" 5", clockSeed},
+        {"99999999999", clockSeed},
+    };
+    for (const auto& [text, seed] : cases) {
+        EXPECT_EQ(StartSeed(text, clock, 0), seed) << text;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "art/art_pictures.h"
+#include "core/records/settings_record.h"
 
 namespace kugidama {
 namespace {
@@ -50,8 +51,8 @@ class InfpanelTest : public testing::Test {
   protected:
     void SetUp() override { TestApp(); }
 
-    // Builds the window and the panel the way the saver's start-up does, with the counters and
-    // dispinf already set in settings_.
+    // Builds the window and the panel the way the saver's start-up does, with the counters already
+    // set in settings_; the digits are the core's, as the run keeps them.
     void StartUp(int screenWidth, DigitStrips strips) {
         window_ = std::make_unique<QWidget>();
         window_->resize(std::max(screenWidth, Infpanel::kPanelWidth) + 10, 40);
@@ -60,11 +61,12 @@ class InfpanelTest : public testing::Test {
         window_->setPalette(palette);
         window_->setAutoFillBackground(true);
         strips_ = strips;
-        panel_ = new Infpanel(settings_, screenWidth, strips, window_.get());
+        panel_ = new Infpanel(screenWidth, strips, window_.get());
         window_->show();
-        panel_->ShareOnesPictures();
-        panel_->UpdateInfoPanel();
-        panel_->setVisible(settings_.dispinf);
+        digits_ = InfoPanelDigits(screenWidth);
+        digits_.ShareOnesPictures();
+        Update();
+        panel_->show();
     }
     void StartUp(int screenWidth = 1024) {
         StartUp(screenWidth, {TellTaleStrip(0), TellTaleStrip(1), TellTaleStrip(2)});
@@ -114,122 +116,49 @@ class InfpanelTest : public testing::Test {
         return -1;
     }
 
+    // One update of the run: the counters of settings_, shown.
+    void Update() {
+        digits_.UpdateInfoPanel(settings_);
+        panel_->Show(digits_);
+    }
+
     Settings settings_;
+    InfoPanelDigits digits_{1024};
     DigitStrips strips_;
     std::unique_ptr<QWidget> window_;
     Infpanel* panel_ = nullptr;  // owned by window_
 };
 
-TEST_F(InfpanelTest, NewDayShowsLitZerosInTheOnesPlaces) {
+// Which cell each place shows is the core's (tests/core/display); here each place paints the cell
+// its digits name from its own counter's strip, black where a place has no picture.
+TEST_F(InfpanelTest, PaintsEachPlacesCellFromItsCountersStrip) {
     settings_.dispinf = true;
     StartUp();
     EXPECT_EQ(Mismatch(kNewDay), "");
-}
+    settings_.fevercount = 105;
+    settings_.hamaricount = 1234;
+    settings_.allcount = 10000;
+    Update();
+    EXPECT_EQ(Mismatch({0, 5, 1, 2, 3, 4, 1, 0, 0, 0, 0}), "");
+    settings_.allcount = -5;  // a hand-edited file's: the ones place has no picture
+    Update();
+    EXPECT_EQ(Mismatch({0, 5, 1, 2, 3, 4, 1, 0, 0, 0, kBlank}), "");
 
-TEST_F(InfpanelTest, HigherPlacesAreBlackUntilTheyShareTheOnesPicture) {
+    // Before the start-up shares the ones places' pictures the higher places are black.
     window_ = std::make_unique<QWidget>();
-    strips_ = {TellTaleStrip(0), TellTaleStrip(1), TellTaleStrip(2)};
-    panel_ = new Infpanel(settings_, 1024, strips_, window_.get());
+    panel_ = new Infpanel(1024, strips_, window_.get());
     EXPECT_EQ(Mismatch({kBlank, 0, kBlank, kBlank, kBlank, 0, kBlank, kBlank, kBlank, kBlank, 0}),
               "");
-    panel_->ShareOnesPictures();
-    EXPECT_EQ(Mismatch(kNewDay), "");
 }
 
-TEST_F(InfpanelTest, CountersShowTheirDigitsOnceReached) {
-    struct Step {
-        std::int32_t fevercount, hamaricount, allcount;
-        Cells cells;
-    };
-    // One day's run of updates; each step starts from what the one before left on the panel.
-    const Step steps[] = {
-        {0, 7, 7, {kUnlit, 0, kUnlit, kUnlit, kUnlit, 7, kUnlit, kUnlit, kUnlit, kUnlit, 7}},
-        {1, 57, 99, {kUnlit, 1, kUnlit, kUnlit, 5, 7, kUnlit, kUnlit, kUnlit, 9, 9}},
-        // Counted down without the reset: the tens place keeps its 5.
-        {1, 3, 100, {kUnlit, 1, kUnlit, kUnlit, 5, 3, kUnlit, kUnlit, 1, 0, 0}},
-        {105, 1234, 9999, {0, 5, 1, 2, 3, 4, kUnlit, 9, 9, 9, 9}},
-        {105, 1234, 10000, {0, 5, 1, 2, 3, 4, 1, 0, 0, 0, 0}},
-        // Beyond the highest place a counter shows modulo 100, 10000, 100000.
-        {1999, 123456, 1234567, {9, 9, 3, 4, 5, 6, 3, 4, 5, 6, 7}},
-    };
+// The panel stands where the digits say as they slide.
+TEST_F(InfpanelTest, StandsWhereTheDigitsSay) {
     settings_.dispinf = true;
-    StartUp();
-    for (const Step& step : steps) {
-        settings_.fevercount = step.fevercount;
-        settings_.hamaricount = step.hamaricount;
-        settings_.allcount = step.allcount;
-        panel_->UpdateInfoPanel();
-        EXPECT_EQ(Mismatch(step.cells), "")
-            << "counters " << step.fevercount << ", " << step.hamaricount << ", " << step.allcount;
+    StartUp(236);
+    for (int update = 0; update < 6; ++update) {
+        EXPECT_EQ(LeftOnWindow(), digits_.Left()) << "update " << update;
+        Update();
     }
-}
-
-TEST_F(InfpanelTest, BigHitResetsTheHigherHamariPlaces) {
-    settings_.dispinf = true;
-    settings_.fevercount = 2;
-    settings_.hamaricount = 1234;
-    settings_.allcount = 4321;
-    StartUp();
-    EXPECT_EQ(Mismatch({kUnlit, 2, 1, 2, 3, 4, kUnlit, 4, 3, 2, 1}), "");
-
-    // The end of the flash, in the order the sequencer runs it.
-    panel_->ResetHigherHamariDigits();
-    settings_.hamaricount = 0;
-    panel_->UpdateInfoPanel();
-    EXPECT_EQ(Mismatch({kUnlit, 2, kUnlit, kUnlit, kUnlit, 0, kUnlit, 4, 3, 2, 1}), "");
-}
-
-TEST_F(InfpanelTest, NegativeCounterLeavesItsOnesPlaceBlackAndRunsOn) {
-    // Only a hand-edited settings file holds one; the panel must neither crash nor show junk.
-    settings_.dispinf = true;
-    settings_.allcount = -5;
-    StartUp();
-    EXPECT_EQ(
-        Mismatch({kUnlit, 0, kUnlit, kUnlit, kUnlit, 0, kUnlit, kUnlit, kUnlit, kUnlit, kBlank}),
-        "");
-}
-
-TEST_F(InfpanelTest, SlidesOnePixelPerUpdateAndTurnsAtTheEdges) {
-    struct Case {
-        int screenWidth;
-        std::vector<int> leftsAfterEachUpdate;  // the first entry is after the start-up update
-    };
-    const Case cases[] = {
-        // Room for 4 pixels: an update at an edge only turns the panel round.
-        {236, {1, 2, 3, 4, 4, 3, 2, 1, 0, 0, 1, 2}},
-        // Exactly the panel's width: it turns at once and never moves.
-        {232, {0, 0, 0, 0}},
-        // Narrower than the panel: it stays put at the left edge.
-        {200, {0, 0, 0, 0}},
-    };
-    for (const Case& c : cases) {
-        settings_.dispinf = true;
-        StartUp(c.screenWidth);
-        for (std::size_t i = 0; i < c.leftsAfterEachUpdate.size(); ++i) {
-            if (i > 0) {
-                panel_->UpdateInfoPanel();
-            }
-            EXPECT_EQ(LeftOnWindow(), c.leftsAfterEachUpdate[i])
-                << "screen width " << c.screenWidth << ", update " << i + 1;
-        }
-    }
-}
-
-TEST_F(InfpanelTest, DispinfOffSetsTheDigitsButNeitherShowsNorMoves) {
-    settings_.dispinf = false;
-    settings_.fevercount = 3;
-    StartUp(400);
-    settings_.hamaricount = 42;
-    panel_->UpdateInfoPanel();
-    panel_->UpdateInfoPanel();
-
-    EXPECT_EQ(LeftOnWindow(), -1);
-    EXPECT_FALSE(panel_->isVisible());
-    EXPECT_EQ(Mismatch({kUnlit, 3, kUnlit, kUnlit, 4, 2, kUnlit, kUnlit, kUnlit, kUnlit, 0}), "");
-
-    // Shown later it stands where it was created.
-    panel_->show();
-    EXPECT_EQ(LeftOnWindow(), 0);
 }
 
 TEST_F(InfpanelTest, ProgramStripsLightTheReachedPlacesOnly) {

@@ -804,7 +804,7 @@ TEST_F(SaverRun, MachineTypeAndStartTimeLabels) {
 // expectation is what stands after it.
 enum class After { kRunning, kPanelOpen, kClosed };
 struct ExitStep {
-    char input;  // m: move to (x, y); c: click; d: double click; k: Shift alone; t: Tab; g: 継続
+    char input;  // m: move to (x, y); c: click; d: double click; k: Shift alone; t: Tab
     int x = 0;
     int y = 0;
     After after = After::kRunning;
@@ -828,7 +828,6 @@ const ExitCase kExitCases[] = {
     {"double click ends it", false, false, true, false, false, {{'d', 0, 0, After::kClosed}}},
     {"Shift alone ends it", false, false, false, true, false, {{'k', 0, 0, After::kClosed}}},
     {"Tab ends it too", false, false, false, true, false, {{'t', 0, 0, After::kClosed}}},
-    {"keys do nothing with keydown off", true, true, true, false, false, {{'k'}, {'t'}}},
     {"while the panel is open the window ignores input",
      true,
      true,
@@ -840,26 +839,6 @@ const ExitCase kExitCases[] = {
       {'d', 0, 0, After::kPanelOpen},
       {'m', 9, 9, After::kPanelOpen},
       {'k', 0, 0, After::kPanelOpen}}},
-    {"after continue the movement rule starts again",
-     true,
-     false,
-     false,
-     false,
-     true,
-     {{'m', 5, 5},
-      {'m', 6, 5},
-      {'m', 7, 5, After::kPanelOpen},
-      {'g'},
-      {'m', 8, 5},
-      {'m', 9, 5},
-      {'m', 10, 5, After::kPanelOpen}}},
-    {"with click and double click on, the click acts first",
-     false,
-     true,
-     true,
-     false,
-     true,
-     {{'d', 0, 0, After::kPanelOpen}}},
 };
 
 TEST_F(SaverRun, ExitRule) {
@@ -889,9 +868,6 @@ TEST_F(SaverRun, ExitRule) {
                     break;
                 case 't':
                     Key(Qt::Key_Tab);
-                    break;
-                case 'g':
-                    saver.Panel1()->Button2->click();
                     break;
             }
             const After now = saver.Closed()                        ? After::kClosed
@@ -999,15 +975,6 @@ TEST_F(SaverRun, FrameLogHoldsTheFirstPictureAndEveryTick) {
         EXPECT_TRUE(number && microseconds >= previous) << lines[i].toStdString();
         previous = microseconds;
     }
-
-    window_.reset();
-    errors_.clear();
-    ASSERT_TRUE(QFile::remove(HistoryPath()));
-    frameLogPath_ = dir_.filePath("no such folder/frames.log");
-    Start().close();
-    ASSERT_EQ(errors_.size(), 1);
-    EXPECT_TRUE(errors_[0].contains("frames.log")) << errors_[0].toStdString();
-    EXPECT_TRUE(QFile::exists(HistoryPath()));
 }
 
 TEST_F(SaverRun, SoundThatCannotBeOpenedIsReportedAndTheRunGoesOn) {
@@ -1024,20 +991,9 @@ TEST_F(SaverRun, SoundThatCannotBeOpenedIsReportedAndTheRunGoesOn) {
     TSSaver& saver = Start();
     ASSERT_EQ(errors_.size(), 1);
     EXPECT_TRUE(errors_[0].contains("KUGIDAMA_REACH.WAV")) << errors_[0].toStdString();
-    EXPECT_FALSE(saver.Sounds().ReachSoundReady());
-    EXPECT_FALSE(saver.Sounds().FeverSoundReady());
+    EXPECT_FALSE(saver.Sounds().Ready(SaverSound::kReach));
+    EXPECT_FALSE(saver.Sounds().Ready(SaverSound::kFever));
     EXPECT_TRUE(saver.Initialised());
-}
-
-TEST(SeedFromText, TakesUnsigned32BitDecimalsOnly) {
-    const std::pair<const char*, std::optional<std::uint32_t>> cases[] = {
-        {"0", 0u},          {"12345", 12345u}, {"4294967295", 4294967295u},
-        {"4294967296", {}}, {"-1", {}},        {"12a", {}},
-        {"", {}},           {" 5", {}},        {"99999999999", {}},
-    };
-    for (const auto& [text, seed] : cases) {
-        EXPECT_EQ(SeedFromText(QString::fromLatin1(text)), seed) << text;
-    }
 }
 
 }  // namespace

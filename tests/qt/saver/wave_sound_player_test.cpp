@@ -14,7 +14,8 @@
 #include <utility>
 
 #include "core/records/program_error.h"
-#include "qt/saver/sound_effects.h"
+#include "core/saver/saver_sounds.h"
+#include "qt/platform/filesystem_path.h"
 #include "qt/saver/wave_player_loader.h"
 #include "tests/odd_data_files.h"
 #include "tests/program_run.h"
@@ -134,7 +135,7 @@ TEST_F(WavePlayerTest, FileThatIsNotAWaveFailsToOpenWithAMessage) {
     const QString path = Put("KUGIDAMA_REACH.WAV", "RIFF? no, a shopping list\r\n");
     WaveSoundPlayer player;
     try {
-        player.Open(path);
+        player.Open(platform::PathFromQString(path));
         FAIL() << "a text file opened as a sound";
     } catch (const ProgramError& error) {
         const QString message = QString::fromUtf8(error.what());
@@ -145,7 +146,8 @@ TEST_F(WavePlayerTest, FileThatIsNotAWaveFailsToOpenWithAMessage) {
 
 TEST_F(WavePlayerTest, MissingFileFailsToOpenWithAMessage) {
     WaveSoundPlayer player;
-    EXPECT_THROW(player.Open(dir_.filePath("nothing.wav")), ProgramError);
+    EXPECT_THROW(player.Open(platform::PathFromQString(dir_.filePath("nothing.wav"))),
+                 ProgramError);
 }
 
 #ifdef Q_OS_LINUX
@@ -182,7 +184,7 @@ TEST_F(WavePlayerTest, PlayerComesFromItsModuleOrSaysWhyNot) {
         const std::unique_ptr<SoundPlayer> player = MakeWavePlayerFrom(c.folders);
         ASSERT_NE(player, nullptr);
         try {
-            player->Open(notAWave);
+            player->Open(platform::PathFromQString(notAWave));
             ADD_FAILURE() << "a text file opened as a sound";
         } catch (const ProgramError& error) {
             const QString message = QString::fromUtf8(error.what());
@@ -210,7 +212,7 @@ TEST_F(WavePlayerTest, WhatIsNoSoundFileIsRefusedWithAReason) {
         ASSERT_TRUE(testing::PutOddFile(kind, path.toStdString(), "RIFF"));
         WaveSoundPlayer player;
         try {
-            player.Open(path);
+            player.Open(platform::PathFromQString(path));
             ADD_FAILURE() << "opened";
         } catch (const ProgramError& error) {
             const QString message = QString::fromUtf8(error.what());
@@ -279,12 +281,13 @@ TEST_F(WavePlayerTest, ReachSoundArrivesAtTheSoundServer) {
     ASSERT_TRUE(recorder.waitForStarted(5000));
 
     // The player as the saver makes it (on Linux from its module).
-    SoundEffects effects([] { return MakeWavePlayer(); });
+    SaverSounds effects;
     Settings settings;
     settings.sound = settings.soundreach = true;
-    effects.SetUpSounds(settings, dir_.filePath("KUGIDAMA_REACH.WAV"),
-                        dir_.filePath("KUGIDAMA_FEVER.WAV"));
-    ASSERT_TRUE(effects.ReachSoundReady());
+    effects.SetUp(settings, platform::PathFromQString(dir_.filePath("KUGIDAMA_REACH.WAV")),
+                  platform::PathFromQString(dir_.filePath("KUGIDAMA_FEVER.WAV")),
+                  [] { return MakeWavePlayer(); });
+    ASSERT_TRUE(effects.Ready(SaverSound::kReach));
 
     // A fresh recording stream of the server may take a second or two before it delivers, so the
     // sound is started again (from its beginning) until the recording holds it, a few times at
@@ -292,7 +295,7 @@ TEST_F(WavePlayerTest, ReachSoundArrivesAtTheSoundServer) {
     QByteArray recorded;
     int toneWindows = 0;
     for (int round = 0; round < 6 && toneWindows < 2; ++round) {
-        effects.StartReachSound();
+        effects.Play(SaverSound::kReach);
         Wait(1200);
         recorded += recorder.readAllStandardOutput();
         toneWindows = ToneWindows(recorded, kTone, kRate);

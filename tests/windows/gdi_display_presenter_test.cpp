@@ -1,8 +1,8 @@
-// The saver's display on a GDI surface: what DisplaySurface puts on a device context must be the
-// core's composition where the display stands and black everywhere it stood before, whichever
-// columns a tick changed. Drawn into a memory bitmap and read back pixel for pixel (under wine,
-// scripts/check-windows.sh).
-#include "windows/saver/display_surface.h"
+// The saver's display on a GDI surface: what the core's display has GdiDisplayPresenter put on a
+// device context must be the core's composition where the display stands and black everywhere it
+// stood before, whichever columns a tick changed. Drawn into a memory bitmap and read back pixel
+// for pixel (under wine, scripts/check-windows.sh).
+#include "windows/saver/gdi_display_presenter.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -100,7 +100,7 @@ ReelScene Scene(int left, int middle, int right, bool kakuhen = false) {
 void ShowsTheCompositionWhereItStands(int multiple);
 
 // At 100 % and, on a monitor of 200 %, with every pixel a square of four.
-TEST(DisplaySurface, ShowsTheCompositionWhereItStandsAndBlackWhereItStood) {
+TEST(GdiDisplayPresenter, ShowsTheCompositionWhereItStandsAndBlackWhereItStood) {
     for (const int multiple : {1, 2}) {
         SCOPED_TRACE("multiple " + std::to_string(multiple));
         ShowsTheCompositionWhereItStands(multiple);
@@ -114,9 +114,11 @@ void ShowsTheCompositionWhereItStands(int multiple) {
     const PixelBuffer pixels = TellTaleStrip();
     ReelStrip strip;
     strip.CopyFrom(pixels.data(), pixels.width(), pixels.height(), std::size_t(pixels.width()));
-    DisplaySurface display;
-    display.SetMultiple(multiple);
-    display.SetUp(&pixels);
+    ReelDisplay display;
+    display.SetUp().CopyFrom(pixels.data(), pixels.width(), pixels.height(),
+                             std::size_t(pixels.width()));
+    GdiDisplayPresenter presenter = GdiDisplayPresenter::OnDc(surface.Dc());
+    presenter.SetMultiple(multiple);
 
     // Each step: the scene, where the display stands, a black fill first or not.
     struct Step {
@@ -139,10 +141,10 @@ void ShowsTheCompositionWhereItStands(int multiple) {
     ScreenPoint last{160, 108};
     for (const Step& step : steps) {
         if (step.fillFirst) {
-            display.FillBlack(surface.Dc(), last);
+            display.FillBlack(last, presenter);
         }
         display.SetScene(step.scene ? &*step.scene : nullptr);
-        display.Present(surface.Dc(), step.origin);
+        display.Show(step.origin, presenter);
         last = step.origin;
         EXPECT_EQ(Mismatch(surface, strip, step.scene, step.origin, multiple), "") << step.name;
     }
@@ -151,36 +153,19 @@ void ShowsTheCompositionWhereItStands(int multiple) {
     const RECT white{0, 0, kWidth, kHeight};
     FillRect(surface.Dc(), &white, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     FillRect(surface.Dc(), &white, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    display.Paint(surface.Dc());
+    presenter.Paint(surface.Dc(), display);
     EXPECT_EQ(Mismatch(surface, strip, Scene(0, 216, 100), ScreenPoint{300, 200}, multiple), "");
     // Where it stands, in the window's pixels.
-    const auto shown = display.ShownArea();
+    const auto shown = presenter.ShownOnWindow(display);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->left, 300 * multiple);
     EXPECT_EQ(shown->bottom, (200 + kDisplayHeight) * multiple);
 
     // A black fill over it: the window shows no display any more, and a paint puts none back.
-    display.FillBlack(surface.Dc(), {300, 200});
+    display.FillBlack({300, 200}, presenter);
     EXPECT_FALSE(display.ShownArea());
-    display.Paint(surface.Dc());
+    presenter.Paint(surface.Dc(), display);
     EXPECT_EQ(Mismatch(surface, strip, std::nullopt, std::nullopt), "");
-}
-
-TEST(DisplaySurface, ReleasedShowsNothing) {
-    MemorySurface surface;
-    const RECT whole{0, 0, kWidth, kHeight};
-    FillRect(surface.Dc(), &whole, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    DisplaySurface display;
-    const ReelScene scene = Scene(1, 2, 3);
-    display.SetScene(&scene);  // before the set-up: nothing to compose into
-    display.Present(surface.Dc(), {10, 10});
-    EXPECT_EQ(Mismatch(surface, ReelStrip(), std::nullopt, std::nullopt), "");
-    display.SetUp(nullptr);
-    display.Release();
-    display.SetScene(&scene);
-    display.Present(surface.Dc(), {10, 10});
-    display.Paint(surface.Dc());
-    EXPECT_EQ(Mismatch(surface, ReelStrip(), std::nullopt, std::nullopt), "");
 }
 
 }  // namespace
