@@ -19,14 +19,17 @@ sway_pid=
 sway_compositor_pid=
 
 stop_sway() {
-    if [ -n "$sway_pid" ]; then
-        kill "$sway_pid" 2>/dev/null || true
+    # The compositor first: runuser passes one signal on and then waits for another of its own.
+    local pid
+    for pid in $sway_compositor_pid $sway_pid; do
+        kill "$pid" 2>/dev/null || true
         for _ in $(seq 30); do
-            kill -0 "$sway_pid" 2>/dev/null || break
+            kill -0 "$pid" 2>/dev/null || break
             sleep 0.1
         done
-        kill -9 "$sway_pid" 2>/dev/null || true
-    fi
+        kill -9 "$pid" 2>/dev/null || true
+    done
+    wait "$sway_pid" 2>/dev/null || true
     rm -rf "$sway_dir"
 }
 trap stop_sway EXIT
