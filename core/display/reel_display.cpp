@@ -63,13 +63,13 @@ ReelDisplay::~ReelDisplay() = default;
 
 ReelStrip& ReelDisplay::SetUp() {
     if (!strip_) {
-        strip_ = std::make_unique<ReelStrip>();
+        strip_ = std::make_unique<ReelStrip>();  // black
+    } else {
+        strip_->Clear();
     }
-    if (!picture_) {
-        picture_ = std::make_unique<DisplayBuffer>();
-    }
-    strip_->Clear();
-    picture_->Clear();
+    // The picture is made when a presenter first asks for it: one that draws from the pieces never
+    // does.
+    picture_.reset();
     scene_.reset();
     pictureScene_.reset();
     changed_ = {0, kDisplayWidth};
@@ -97,6 +97,10 @@ void ReelDisplay::SetScene(const ReelScene* scene) {
 }
 
 const PixelBuffer& ReelDisplay::Picture() const {
+    if (!picture_) {
+        picture_ = std::make_unique<DisplayBuffer>();  // black
+        pictureScene_.reset();
+    }
     if (pictureScene_ != scene_) {
         if (!scene_) {
             picture_->Clear();

@@ -119,7 +119,7 @@ class ReelDisplay {
 
   private:
     std::unique_ptr<ReelStrip> strip_;
-    std::unique_ptr<DisplayBuffer> picture_;
+    mutable std::unique_ptr<DisplayBuffer> picture_;
     std::optional<ReelScene> scene_;
     // What `picture_` holds: composing brings it from this to `scene_`.
     mutable std::optional<ReelScene> pictureScene_;

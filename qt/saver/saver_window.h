@@ -25,6 +25,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/display/pixel_buffer.h"
 #include "core/display/reel_compositor.h"
 #include "core/engine/engine_state.h"
 #include "core/saver/saver_run.h"
@@ -228,7 +229,7 @@ class TSSaver : public QWidget, private SaverRunView {
     bool painted_ = false;
     bool paintAllBlack_ = false;
     // The layout's picture, made anew for each paint of a scaled window.
-    mutable QImage scaledFrame_;
+    PixelBuffer scaledFrame_;
 
     // The big-hit list panel (Panel1), a child of the window, and the counters' strip (Infpanel),
     // a child of the window too unless the picture is scaled (see offstage_).
