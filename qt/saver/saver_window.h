@@ -10,7 +10,9 @@
 //
 // Life cycle: the constructor places the window and runs the run's FormCreate; the first tick of
 // the one-shot Timer0 runs Timer0Timer once the window is up; from then on Timer1Timer runs every
-// 20 ms; the close runs FormCloseQuery, once per run.
+// 20 ms. The run decides the close and carries it out once; then it tells the window to go
+// (CloseWindow), which hides it and ends the process's loop. A close asked from outside (a window
+// manager) is the run's FormCloseQuery.
 #pragma once
 
 #include <QDateTime>
