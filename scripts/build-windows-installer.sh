@@ -5,8 +5,13 @@
 #                                                    32bit/ with the same two, README-windows.txt
 # The version is the project's (CMakeLists.txt), as the 64-bit build's configuration recorded it,
 # the same one the program shows. Installs NSIS and zip when they are missing.
+# With KUGIDAMA_SIGN_CERT and KUGIDAMA_SIGN_KEY set (and KUGIDAMA_SIGN_KEY_PASSWORD, when the key
+# has one; see scripts/sign-windows-file.sh), both kugidama.scr and kugidama-data.exe, the
+# installer and its uninstaller are signed with that certificate (osslsigncode); without them,
+# they are not, and it says so.
 # Usage: scripts/build-windows-installer.sh [--amd64-for-check]
-#   --amd64-for-check  makes only build-windows/check-installer/kugidama-setup.exe, the same
+#   --amd64-for-check  makes only build-windows/check-installer/kugidama-setup.exe (from the
+#                      programs copied into build-windows/check-installer/package/), the same
 #                      installer as a 64-bit program, for scripts/check-windows-installer.sh
 #                      where wine cannot run 32-bit programs; it is not for users (it does not
 #                      start on 32-bit Windows)
@@ -24,6 +29,23 @@ case "${1:-}" in
 esac
 
 scripts/install-packages.sh nsis zip
+
+# Signing needs both the certificate and its key: with one of them alone the files would come out
+# unsigned although signing was asked for.
+signing=false
+if [ -n "${KUGIDAMA_SIGN_CERT:-}" ] || [ -n "${KUGIDAMA_SIGN_KEY:-}" ]; then
+    if [ -z "${KUGIDAMA_SIGN_CERT:-}" ] || [ -z "${KUGIDAMA_SIGN_KEY:-}" ]; then
+        echo "error: to sign, set both KUGIDAMA_SIGN_CERT (the certificate) and" \
+            "KUGIDAMA_SIGN_KEY (its private key); to build unsigned, set neither" >&2
+        exit 1
+    fi
+    signing=true
+    scripts/install-packages.sh osslsigncode
+elif [ -n "${KUGIDAMA_SIGN_KEY_PASSWORD:-}" ]; then
+    echo "error: KUGIDAMA_SIGN_KEY_PASSWORD is set, but no KUGIDAMA_SIGN_CERT and" \
+        "KUGIDAMA_SIGN_KEY to sign with" >&2
+    exit 1
+fi
 
 program64=build-windows/kugidama.scr
 program32=build-windows-32/kugidama.scr
@@ -43,6 +65,9 @@ if ! [[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]]; then
 fi
 
 staging=build-windows/package
+if $amd64_for_check; then
+    staging=build-windows/check-installer/package
+fi
 rm -rf "$staging"
 mkdir -p "$staging/32bit"
 # Notepad on every Windows since 7 reads UTF-8 with a byte-order mark and CRLF line ends; the
@@ -56,6 +81,15 @@ cp "$program64" "$staging/kugidama.scr"
 cp "$program32" "$staging/32bit/kugidama.scr"
 cp "$counter64" "$staging/kugidama-data.exe"
 cp "$counter32" "$staging/32bit/kugidama-data.exe"
+# The copies are signed, before they go into the installer and the zip; the builds stay as the
+# linker made them.
+sign_command=()
+if $signing; then
+    scripts/sign-windows-file.sh "$staging/kugidama.scr" "$staging/32bit/kugidama.scr" \
+        "$staging/kugidama-data.exe" "$staging/32bit/kugidama-data.exe"
+    # makensis signs the uninstaller it writes into the installer, then the installer itself.
+    sign_command=(-DSIGN_COMMAND="$PWD/scripts/sign-windows-file.sh")
+fi
 
 # What the files take, in KiB, rounded up.
 kibibytes() {
@@ -75,7 +109,7 @@ if $amd64_for_check; then
 fi
 rm -f "$installer"
 # -V2: warnings and errors only; every warning fails the build, as the compilers' do.
-makensis -V2 -WX -INPUTCHARSET UTF8 "${target[@]}" \
+makensis -V2 -WX -INPUTCHARSET UTF8 "${target[@]}" "${sign_command[@]}" \
     -DVERSION="$version" \
     -DPROGRAM64="$PWD/$staging/kugidama.scr" \
     -DPROGRAM32="$PWD/$staging/32bit/kugidama.scr" \
@@ -89,7 +123,15 @@ makensis -V2 -WX -INPUTCHARSET UTF8 "${target[@]}" \
     -DOUTFILE="$PWD/$installer" \
     windows/installer/kugidama_setup.nsi
 echo "$installer: $(stat -c %s "$installer") bytes, version $version"
+# Plainly, at the end of the build: Windows SmartScreen and Defender warn of, or block, programs
+# that carry no signature.
+if $signing; then
+    signed_note="signed with $KUGIDAMA_SIGN_CERT"
+else
+    signed_note="NOT SIGNED (set KUGIDAMA_SIGN_CERT and KUGIDAMA_SIGN_KEY to sign; see docs/windows.md)"
+fi
 if $amd64_for_check; then
+    echo "$installer and the programs in it: $signed_note"
     exit 0
 fi
 
@@ -99,3 +141,5 @@ rm -f "$archive"
 (cd "$staging" && zip -q -X -r "$OLDPWD/$archive" kugidama.scr kugidama-data.exe 32bit \
     README-windows.txt)
 echo "$archive: $(stat -c %s "$archive") bytes"
+echo "kugidama.scr and kugidama-data.exe (64-bit and 32-bit, in $staging/, the installer and" \
+    "the zip), kugidama-setup.exe and its uninstaller: $signed_note"

@@ -6,7 +6,9 @@
 #                    nothing; kugidama-setup.exe /S installs, the uninstaller (/S) removes,
 #                    each compared with the table of files and registry values below (the
 #                    64-bit build in System32, the uninstaller's entry in the 64-bit registry,
-#                    the current screen saver set and then cleared, the data folder kept); with
+#                    the current screen saver set over another one and that one given back,
+#                    the data folder kept); installed twice, the uninstall still gives back the
+#                    one before the first; over no screen saver, none after the uninstall; with
 #                    /SETCURRENT=0 another current screen saver stays as it was, through the
 #                    install and the uninstall
 #   32-bit Windows   kugidama-setup.exe /S installs the 32-bit build; it opens its settings
@@ -33,8 +35,12 @@ case "${1:-}" in
     ;;
 esac
 
-scripts/build-windows.sh
-scripts/install-packages.sh wine wine64 xvfb xdotool x11-utils fonts-ipafont-gothic
+# A certificate of this run's own, thrown away at its end, for the signed build below.
+signing_folder=$(mktemp -d)
+trap 'rm -rf "$signing_folder"' EXIT
+scripts/build-windows.sh | tee "$signing_folder/build.log"
+scripts/install-packages.sh wine wine64 xvfb xdotool x11-utils fonts-ipafont-gothic openssl \
+    osslsigncode
 if $with_wine32; then
     scripts/install-packages.sh wine32:i386
 fi
@@ -52,16 +58,31 @@ if [ -e "$wine32_loader" ]; then
     wine32=true
 fi
 
+# The 64-bit build of the installer, signed with a self-signed certificate made for this run (its
+# key under a password of this run's own), as a release is signed with a real one.
+signing_password=$(openssl rand -hex 16)
+openssl req -x509 -newkey rsa:2048 -sha256 -days 1 -subj "/CN=kugidama check (throwaway)" \
+    -keyout "$signing_folder/key.pem" -out "$signing_folder/certificate.pem" \
+    -passout fd:3 3<<<"$signing_password" 2>/dev/null
+KUGIDAMA_SIGN_CERT=$signing_folder/certificate.pem KUGIDAMA_SIGN_KEY=$signing_folder/key.pem \
+    KUGIDAMA_SIGN_KEY_PASSWORD=$signing_password KUGIDAMA_SIGN_TIMESTAMP_URL='' \
+    scripts/build-windows-installer.sh --amd64-for-check
+check_installer=$PWD/build-windows/check-installer
+
+# The installer the sessions run, and the programs in it (as it packed them).
 setup=$PWD/build-windows/kugidama-setup.exe
+package=$PWD/build-windows/package
+installer_signed=false
 if ! $wine32; then
     echo "wine here runs no 32-bit programs: the 64-bit build of the installer stands in, and" \
         "the 32-bit session is skipped"
-    scripts/build-windows-installer.sh --amd64-for-check
-    setup=$PWD/build-windows/check-installer/kugidama-setup.exe
+    setup=$check_installer/kugidama-setup.exe
+    package=$check_installer/package
+    installer_signed=true
 fi
-program64=$PWD/build-windows/kugidama.scr
-program32=$PWD/build-windows-32/kugidama.scr
-readme=$PWD/build-windows/package/README-windows.txt
+program64=$package/kugidama.scr
+program32=$package/32bit/kugidama.scr
+readme=$package/README-windows.txt
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)
 
 # shellcheck source=scripts/test-services.sh
@@ -75,7 +96,7 @@ cleanup() {
     # The wine server outlives the last program by a few seconds; end it (and whatever of ours
     # still runs in the prefix) before the prefix goes.
     [ -n "${WINEPREFIX:-}" ] && { wineserver -k >/dev/null 2>&1 || true; }
-    rm -rf "$work"
+    rm -rf "$work" "$signing_folder"
     stop_test_services
 }
 trap cleanup EXIT
@@ -83,6 +104,46 @@ trap cleanup EXIT
 xdotool mousemove 0 0
 
 skipped=0
+
+echo "== signatures (at ${SECONDS} s)"
+# Whether file $1 carries a signature that holds for its bytes, made with this run's certificate;
+# osslsigncode's words are in $work/verify.log.
+signed_by_check() {
+    osslsigncode verify -CAfile "$signing_folder/certificate.pem" -in "$1" >"$work/verify.log" 2>&1
+}
+# Whether file $1 carries any signature at all.
+has_signature() {
+    rm -f "$work/signature.der"
+    osslsigncode extract-signature -in "$1" -out "$work/signature.der" >/dev/null 2>&1
+}
+for file in "$check_installer/package/kugidama.scr" "$check_installer/package/32bit/kugidama.scr" \
+    "$check_installer/package/kugidama-data.exe" "$check_installer/package/32bit/kugidama-data.exe" \
+    "$check_installer/kugidama-setup.exe"; do
+    if signed_by_check "$file"; then
+        pass "signed: ${file#"$PWD"/}"
+    else
+        fail "signed: ${file#"$PWD"/} does not verify:"
+        sed 's/^/    /' "$work/verify.log"
+    fi
+done
+# A signature that holds for other bytes is refused: one byte changed in the program's code.
+cp "$check_installer/package/kugidama.scr" "$work/changed.scr"
+printf '\x90' | dd of="$work/changed.scr" bs=1 seek=4096 conv=notrunc status=none
+if signed_by_check "$work/changed.scr"; then
+    fail "signed: a program changed after its signing still verifies"
+else
+    pass "signed: a program changed after its signing no longer verifies"
+fi
+if [ -n "${KUGIDAMA_SIGN_CERT:-}" ]; then
+    echo "skipped: the unsigned build (KUGIDAMA_SIGN_CERT is set here, so it was signed)"
+elif ! grep -q "NOT SIGNED" "$signing_folder/build.log"; then
+    fail "unsigned: scripts/build-windows.sh did not say that its files are not signed"
+elif has_signature build-windows/kugidama-setup.exe || has_signature build-windows/package/kugidama.scr ||
+    has_signature build-windows/package/32bit/kugidama.scr; then
+    fail "unsigned: a file of the unsigned build carries a signature"
+else
+    pass "unsigned: without a certificate nothing is signed, and the build says so"
+fi
 
 # Runs a Windows program of the prefix to its end; $status is its exit status, its words are in
 # $work/program.log.
@@ -118,6 +179,7 @@ declare -A registry_keys=(
     [uninstall]='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\kugidama'
     [wow64]='HKLM\Software\WOW6432Node\Microsoft\Windows\CurrentVersion\Uninstall\kugidama'
     [desktop]='HKCU\Control Panel\Desktop'
+    [previous]='HKCU\Software\kugidama\Setup'
 )
 export_keys() {
     rm -rf "$work/keys"
@@ -176,7 +238,7 @@ check_state() {
 # The uninstaller's share of the list of programs, in KiB: the programs' sizes (the saver and the
 # data counter beside it, $3), rounded up.
 check_estimated_size() {
-    local session=$1 program=$2 counter=${3:-$PWD/build-windows/package/kugidama-data.exe}
+    local session=$1 program=$2 counter=${3:-$package/kugidama-data.exe}
     local actual low high
     actual=$(registry_value uninstall EstimatedSize)
     low=$((($(stat -c %s "$program") + $(stat -c %s "$counter")) / 1024))
@@ -189,19 +251,34 @@ check_estimated_size() {
     fi
 }
 
-# Installs silently with the switches $2..., checks the tables, puts a settings file into the
-# data folder, uninstalls silently, checks the tables again. The session's name is $1.
+# Installs silently with the switches $2... ($installs times, once unless set), checks the
+# tables, puts a settings file into the data folder, uninstalls silently, checks the tables
+# again. The session's name is $1.
 install_and_uninstall() {
-    local session=$1
+    local session=$1 round
     shift
     put_data_file
-    run_program "$setup" /S "$@"
-    if [ "$status" -ne 0 ]; then
-        fail "$session: kugidama-setup.exe /S $*: exit status $status"
-        program_output
-    fi
+    for round in $(seq "${installs:-1}"); do
+        run_program "$setup" /S "$@"
+        if [ "$status" -ne 0 ]; then
+            fail "$session: kugidama-setup.exe /S $* (install $round): exit status $status"
+            program_output
+        fi
+    done
     check_state 1 "$session (installed)"
     check_estimated_size "$session" "$installed_program_file"
+    if $installer_signed; then
+        local installed
+        for installed in windows/system32/kugidama.scr "Program Files/kugidama/kugidama-data.exe" \
+            "Program Files/kugidama/uninstall.exe"; do
+            if signed_by_check "$WINEPREFIX/drive_c/$installed"; then
+                pass "$session: C:/$installed is signed"
+            else
+                fail "$session: C:/$installed does not verify:"
+                sed 's/^/    /' "$work/verify.log"
+            fi
+        done
+    fi
     # The uninstaller copies itself away and ends, so that its copy can remove it; it is done
     # when every program in the prefix is.
     run_program 'C:\Program Files\kugidama\uninstall.exe' /S
@@ -268,6 +345,35 @@ choose_other_screen_saver() {
     wine reg add "${registry_keys[desktop]}" /v SCRNSAVE.EXE /d "$other" /f >/dev/null 2>&1
     wine reg add "${registry_keys[desktop]}" /v ScreenSaveActive /d 0 /f >/dev/null 2>&1
 }
+# No screen saver at all before the install, as after "(None)" on a system never told of one.
+choose_no_screen_saver() {
+    wine reg delete "${registry_keys[desktop]}" /v SCRNSAVE.EXE /f >/dev/null 2>&1 || true
+    wine reg delete "${registry_keys[desktop]}" /v ScreenSaveActive /f >/dev/null 2>&1 || true
+}
+# The rows of the current screen saver when the install makes it current over $1 (as .reg text
+# writes it, or (absent)) with screen savers $2 ("0", "1" or (absent)): the uninstall gives both
+# back, and what the install remembered goes with it.
+set_current_rows() {
+    local previous_set=dword:00000001 active_set=dword:00000001
+    local previous=$1 active=$2
+    [ "$previous" = "(absent)" ] && { previous='""'; previous_set=dword:00000000; }
+    [ "$active" = "(absent)" ] && { active='""'; active_set=dword:00000000; }
+    values+=(
+        "desktop SCRNSAVE.EXE|$ours|$1"
+        "desktop ScreenSaveActive|\"1\"|$(reg_text "$2")"
+        "previous PreviousSaver|$previous|(no key)"
+        "previous PreviousSaverSet|$previous_set|(no key)"
+        "previous PreviousActive|$(reg_text "$active")|(no key)"
+        "previous PreviousActiveSet|$active_set|(no key)"
+    )
+}
+# "1" for 1, "0" for 0, as .reg text quotes a string; the rest as it is.
+reg_text() {
+    case $1 in
+    0 | 1) echo "\"$1\"" ;;
+    *) echo "$1" ;;
+    esac
+}
 
 echo "== 64-bit Windows: a fresh prefix (at ${SECONDS} s)"
 if ! make_wine_prefix "$work/prefix64" win64; then
@@ -289,13 +395,24 @@ else
     fi
 
     echo "== 64-bit Windows: /S installs and makes it the current screen saver (at ${SECONDS} s)"
+    # The uninstall gives back the one before, and whether screen savers were on.
     choose_other_screen_saver
     common_rows
-    values+=(
-        "desktop SCRNSAVE.EXE|$ours|(absent)"
-        'desktop ScreenSaveActive|"1"|"1"'
-    )
+    set_current_rows "$other_exported" 0
     install_and_uninstall "/S"
+
+    echo "== 64-bit Windows: /S twice, then the uninstall gives back the one before (at ${SECONDS} s)"
+    # The second install finds this one current and must not remember it as the one before.
+    choose_other_screen_saver
+    common_rows
+    set_current_rows "$other_exported" 0
+    installs=2 install_and_uninstall "/S twice"
+
+    echo "== 64-bit Windows: /S with no screen saver before, none after (at ${SECONDS} s)"
+    choose_no_screen_saver
+    common_rows
+    set_current_rows "(absent)" "(absent)"
+    install_and_uninstall "/S over none"
 
     echo "== 64-bit Windows: /S /SETCURRENT=0 leaves the current screen saver (at ${SECONDS} s)"
     choose_other_screen_saver
@@ -303,6 +420,7 @@ else
     values+=(
         "desktop SCRNSAVE.EXE|$other_exported|$other_exported"
         'desktop ScreenSaveActive|"0"|"0"'
+        "previous PreviousSaver|(no key)|(no key)"
     )
     install_and_uninstall "/S /SETCURRENT=0" /SETCURRENT=0
     wineserver -k >/dev/null 2>&1 || true
@@ -317,11 +435,9 @@ elif ! make_wine_prefix "$work/prefix32" win32; then
 else
     data=$(data_file_under_drive_c)
     installed_program="the 32-bit build"
+    choose_other_screen_saver
     common_rows
-    values+=(
-        "desktop SCRNSAVE.EXE|$ours|(absent)"
-        'desktop ScreenSaveActive|"1"|"1"'
-    )
+    set_current_rows "$other_exported" 0
     put_data_file
     run_program "$setup" /S
     if [ "$status" -ne 0 ]; then

@@ -9,6 +9,7 @@
 # The parts share the helpers of scripts/windows-check-helpers.sh and say what they check at
 # their head:
 #   data-counter          kugidama-data.exe: its picture is the Linux one; its window opens
+#   error-messages        the error boxes name their file and the reason, in the user's language
 #   front-end-tests       windows_shell_tests.exe and windows_saver_parts_tests.exe
 #   list-panel            the big-hit list panel's look and keys (hit_list_panel_check.exe)
 #   run-modes             /p and -L end at once with no window; /a shows the password box
@@ -23,6 +24,8 @@
 #   settings-carry-over   /c without KUGIDAMA_DIR: the Windows directory's settings carried over
 #   settings-dialog       /c and no argument: the dialog's pages, rules, buttons and keys
 #   settings-dialog-dpi   /c at 144 and 192 DPI
+#   settings-dialog-keys  /c: Ctrl+Tab and Ctrl+Shift+Tab turn the pages
+#   settings-dialog-owner /c:<window>: the dialog belongs to that window; without one, centred
 #   sound-effects         a sound through the sound effects reaches the sound server
 # Usage: scripts/check-windows.sh [--new-references] [part...]
 #   --new-references  writes the screenshots as the new reference pictures (look at them first)
@@ -57,7 +60,7 @@ fi
 
 scripts/build-windows.sh
 scripts/install-packages.sh wine wine64 xvfb xdotool imagemagick x11-utils fonts-ipafont-gothic \
-    pulseaudio pulseaudio-utils sox
+    pulseaudio pulseaudio-utils sox locales
 
 program=$PWD/build-windows/kugidama.scr
 references=$PWD/tests/windows

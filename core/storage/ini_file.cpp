@@ -31,6 +31,10 @@ constexpr std::chrono::milliseconds kLockWait{5000};
     throw ProgramError(IniWriteError(path, reason));
 }
 
+[[noreturn]] void RefuseLock(const std::filesystem::path& iniPath, const std::string& cause) {
+    throw IniFileLockRefused(IniWriteError(iniPath, cause), cause);
+}
+
 std::string LockFailureReason(const platform::ExclusiveFileLock::Refusal& refusal,
                               const std::filesystem::path& lockPath) {
     if (refusal.busy) {
@@ -77,20 +81,20 @@ IniFileLock::IniFileLock(const std::filesystem::path& iniPath) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (!std::filesystem::is_directory(folder, error)) {
-        RefuseWrite(iniPath, "フォルダ " + PathText(folder) + " を作れません");
+        RefuseLock(iniPath, "フォルダ " + PathText(folder) + " を作れません");
     }
     platform::ExclusiveFileLock::Refusal refusal;
     std::filesystem::path lockPath = iniPath;
     lockPath += ".lock";
     lock_ = platform::ExclusiveFileLock::Acquire(lockPath, kLockWait, refusal);
     if (!lock_) {
-        RefuseWrite(iniPath, LockFailureReason(refusal, lockPath));
+        RefuseLock(iniPath, LockFailureReason(refusal, lockPath));
     }
     // A save cut off half-way is finished before anyone reads the files for a save of their own.
     try {
         FinishInterruptedSave(folder);
     } catch (const ProgramError& error) {
-        RefuseWrite(iniPath, std::string("前回の保存を終えられません: ") + error.what());
+        RefuseLock(iniPath, std::string("前回の保存を終えられません: ") + error.what());
     }
 }
 

@@ -7,11 +7,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace kugidama::platform {
 class ExclusiveFileLock;
 }
 
+#include "core/records/program_error.h"
 #include "core/storage/ini_text.h"
 
 namespace kugidama {
@@ -28,6 +30,21 @@ IniText ReadIniFile(const std::filesystem::path& path);
 // being replaced by a text that has lost its other lines.
 void UpdateIniFile(const std::filesystem::path& path, const std::function<void(IniText&)>& edit);
 
+// Why the settings file's lock could not be had. Besides the settings file's message, the cause
+// alone: what else is written under the lock (the big-hit list at a close) fails for it too, and
+// its own message names that file with the same cause.
+class IniFileLockRefused : public ProgramError {
+  public:
+    IniFileLockRefused(const std::string& message, std::string cause)
+        : ProgramError(message), cause_(std::move(cause)) {}
+    // The folder that cannot be made, the system's words on the lock file, that another program
+    // holds it, or why a save cut off before cannot be finished.
+    const std::string& Cause() const { return cause_; }
+
+  private:
+    std::string cause_;
+};
+
 // The settings file's lock (the file's name with ".lock"), held while the object lives. Every
 // writer of the settings file takes it; the saver's close also writes the history file under it,
 // so that a day's counters and its big-hit list change together and no two closes interleave.
@@ -35,7 +52,8 @@ class IniFileLock {
   public:
     // Creates the data directory when it does not exist, then waits a few seconds at most for the
     // lock; once it has it, finishes a save that was cut off (FinishInterruptedSave). Throws
-    // ProgramError ("<file name> に書き込めません (<path>: <reason>)") when it cannot be had.
+    // IniFileLockRefused ("<file name> に書き込めません (<path>: <reason>)") when it cannot be had
+    // or that save cannot be finished.
     explicit IniFileLock(const std::filesystem::path& iniPath);
     ~IniFileLock();
     IniFileLock(const IniFileLock&) = delete;

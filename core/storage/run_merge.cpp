@@ -153,11 +153,12 @@ RunSave SaveRunFiles(const std::filesystem::path& iniPath, const std::filesystem
     std::optional<IniFileLock> lock;
     try {
         lock.emplace(iniPath);
-    } catch (const ProgramError& error) {
+    } catch (const IniFileLockRefused& error) {
         errors.emplace_back(error.what());
+        // The list is written under the same lock, into the same folder: the cause is its own too.
         if (writeHistory) {
-            errors.push_back(PathText(historyPath) + " に書き込めません: " +
-                             PathText(iniPath.filename()) + " をロックできません");
+            errors.push_back(PathText(historyPath.filename()) + " に書き込めません (" +
+                             PathText(historyPath) + ": " + error.Cause() + ")");
         }
         return save;
     }

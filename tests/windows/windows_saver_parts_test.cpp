@@ -350,8 +350,8 @@ std::string ShortWave() {
     return wave;
 }
 
-// The media system's player: a WAV file opens, a file that is no sound is refused in the media
-// system's own words, and the device lets go of its file with the player.
+// The media system's player: a WAV file opens, a file that is no sound is refused naming the file
+// and in the media system's own words, and the device lets go of its file with the player.
 TEST(MciSoundPlayer, OpensAWaveRefusesAnythingElseAndLetsGoOfItsFile) {
     const std::pair<const char*, bool> cases[] = {{"a wave", true}, {"no wave", false}};
     for (const auto& [what, wave] : cases) {
@@ -367,7 +367,11 @@ TEST(MciSoundPlayer, OpensAWaveRefusesAnythingElseAndLetsGoOfItsFile) {
                     player.Open(file);
                     ADD_FAILURE() << what << ": no error";
                 } catch (const ProgramError& error) {
-                    EXPECT_STRNE(error.what(), "") << what;
+                    const std::string lead =
+                        PathText(file.filename()) + " を開けません (" + PathText(file) + ": ";
+                    const std::string message = error.what();
+                    EXPECT_EQ(message.substr(0, lead.size()), lead) << what << ": " << message;
+                    EXPECT_GT(message.size(), lead.size() + 1) << what << ": " << message;
                 }
             }
             // Starting it never fails, open or not.

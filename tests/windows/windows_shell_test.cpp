@@ -3,6 +3,9 @@
 // under wine (scripts/check-windows.sh).
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -93,6 +96,45 @@ TEST(WindowsShellStartup, ReadsThePreviewParentAsASigned32BitDecimalNumber) {
     for (const auto& c : cases) {
         EXPECT_EQ(PreviewParentFromArgument(c.argument), c.parent) << Utf8FromWide(c.argument);
     }
+}
+
+// The settings dialog's owner, from the forms the Screen Saver Settings and other hosts use; a
+// handle of no window that exists (any more) is none.
+TEST(WindowsShellStartup, ReadsTheSettingsDialogsOwnerOnlyWhenItIsAWindow) {
+    const HWND live = CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                      nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(live, nullptr);
+    const HWND gone = CreateWindowExW(0, L"STATIC", L"gone", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                      nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(gone, nullptr);
+    DestroyWindow(gone);
+    const auto number = [](HWND window) {
+        return std::to_wstring(reinterpret_cast<std::intptr_t>(window));
+    };
+    const struct {
+        std::wstring commandLine;
+        HWND owner;
+    } cases[] = {
+        {L"kugidama.scr /c:" + number(live), live},
+        {L"kugidama.scr /C:" + number(live), live},
+        {L"kugidama.scr -c:" + number(live), live},
+        {L"kugidama.scr /c " + number(live), live},
+        {L"kugidama.scr /c:" + number(gone), nullptr},
+        {L"kugidama.scr /c:0", nullptr},
+        {L"kugidama.scr /c:-" + number(live), nullptr},
+        {L"kugidama.scr /c:x" + number(live), nullptr},
+        {L"kugidama.scr /c:", nullptr},
+        {L"kugidama.scr /c", nullptr},
+        {L"kugidama.scr", nullptr},
+        {L"kugidama.scr /cx:" + number(live), nullptr},
+        {L"kugidama.scr /s " + number(live), nullptr},
+        {L"kugidama.scr /p " + number(live), nullptr},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ConfigOwnerFromArguments(ArgumentsOf(c.commandLine)), c.owner)
+            << Utf8FromWide(c.commandLine);
+    }
+    DestroyWindow(live);
 }
 
 TEST(WindowsShellStartup, ReleasesTheDaysLinesAndDateAtShutdown) {

@@ -13,6 +13,7 @@
 #include "core/records/program_error.h"
 #include "windows/platform/error_box.h"
 #include "windows/saver/saver_window.h"
+#include "windows/setup/page_turn_keys.h"
 #include "windows/setup/set_form_window.h"
 #include "windows/shell/application_window.h"
 #include "windows/shell/password_box.h"
@@ -38,15 +39,17 @@ void HandlePendingMessages() {
 }
 
 // Runs until the main window has closed. `dialog`, when given, gets the keyboard's dialog
-// handling: Tab between controls, Enter for the default button, Alt with a mnemonic.
-int RunMessageLoop(HWND dialog) {
+// handling: Tab between controls, Enter for the default button, Alt with a mnemonic, and Ctrl+Tab
+// through the pages of its `notebook`.
+int RunMessageLoop(HWND dialog, HWND notebook) {
     MSG message;
     BOOL got;
     while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
         if (got == -1) {
             return 1;
         }
-        if (dialog != nullptr && IsWindow(dialog) && IsDialogMessageW(dialog, &message)) {
+        if (dialog != nullptr && IsWindow(dialog) &&
+            (TurnPageOnKey(message, dialog, notebook) || IsDialogMessageW(dialog, &message))) {
             continue;
         }
         TranslateMessage(&message);
@@ -73,9 +76,10 @@ int RunEntrySequence(HINSTANCE instance, const ApplicationWindow& application) {
             return 0;
         case RunMode::rmConfig: {
             application.Hide();
-            SetFormWindow form(instance, Records().settings);
+            SetFormWindow form(instance, Records().settings,
+                               ConfigOwnerFromArguments(CommandLineArguments()));
             form.Show();
-            return RunMessageLoop(form.Handle());
+            return RunMessageLoop(form.Handle(), form.Notebook());
         }
     }
     return 0;

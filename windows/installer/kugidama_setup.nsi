@@ -12,6 +12,9 @@
 ;   ICON       the program icon             OUTFILE    where kugidama-setup.exe goes
 ;   SIZE64_KIB, SIZE32_KIB  what the 64-bit and the 32-bit kugidama.scr and the read-me take
 ;   AMD64_INSTALLER (optional)  a 64-bit installer instead, for scripts/check-windows-installer.sh
+;   SIGN_COMMAND (optional)     a command that signs the file it is given in place
+;                               (scripts/sign-windows-file.sh): the uninstaller and the installer
+;                               are signed with it as makensis writes them
 ; This file is UTF-8: makensis -INPUTCHARSET UTF8.
 ;
 ; Command line (besides NSIS's own /S for a silent run and /D=folder for the uninstaller's folder):
@@ -39,8 +42,19 @@ ManifestDPIAware true
   !error "build with scripts/build-windows-installer.sh (it passes VERSION, PROGRAM64, ...)"
 !endif
 
+!ifdef SIGN_COMMAND
+  ; The uninstaller, which the installer writes out at install time, is signed as it is put into
+  ; the installer; the installer last, once it is whole. A failed signing fails the build.
+  !uninstfinalize '"${SIGN_COMMAND}" "%1"' = 0
+  !finalize '"${SIGN_COMMAND}" "%1"' = 0
+!endif
+
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\kugidama"
 !define DESKTOP_KEY "Control Panel\Desktop"
+; The user's screen saver before the install made this one current, given back at the uninstall:
+; PreviousSaver (SCRNSAVE.EXE as it was), PreviousSaverSet (1 when there was one), and
+; PreviousActive, PreviousActiveSet the same for ScreenSaveActive.
+!define PREVIOUS_KEY "Software\kugidama\Setup"
 !define SAVER_FILE "kugidama.scr"
 !define UNINSTALLER "uninstall.exe"
 !define README_FILE "README-windows.txt"
@@ -112,6 +126,8 @@ LangString SET_CURRENT_DONE ${LANG_ENGLISH} "Current screen saver: $0"
 LangString SET_CURRENT_DONE ${LANG_JAPANESE} "現在のスクリーンセーバー: $0"
 LangString SET_CURRENT_CLEARED ${LANG_ENGLISH} "No current screen saver any more (it was this one)"
 LangString SET_CURRENT_CLEARED ${LANG_JAPANESE} "現在のスクリーンセーバーの設定を外しました (このスクリーンセーバーでした)"
+LangString SET_CURRENT_RESTORED ${LANG_ENGLISH} "Current screen saver again: $3 (the one before the install)"
+LangString SET_CURRENT_RESTORED ${LANG_JAPANESE} "現在のスクリーンセーバーを元に戻しました: $3 (インストール前のもの)"
 LangString BAD_SWITCH ${LANG_ENGLISH} "Unknown value in /SETCURRENT=$1: use /SETCURRENT=1 (make it the current screen saver, the default) or /SETCURRENT=0 (leave the current one)."
 LangString BAD_SWITCH ${LANG_JAPANESE} "/SETCURRENT=$1 は使えません。/SETCURRENT=1 (現在のスクリーンセーバーにする、既定) か /SETCURRENT=0 (今のままにする) を指定してください。"
 LangString NOT_ADMIN ${LANG_ENGLISH} "Installing and uninstalling Kugidama Hall needs an administrator's rights: run it as an administrator."
@@ -188,8 +204,37 @@ Section "$(SECTION_SET_CURRENT)" SecSetCurrent
   ${If} $1 != ""
     StrCpy $0 $1
   ${EndIf}
+  StrCpy $1 "$SYSDIR\${SAVER_FILE}"
   !insertmacro ProgramView
   SetRegView default
+  ; What was current before, to be given back at the uninstall. When this one is current already
+  ; (an install over an earlier one), what was remembered then stays: remembering this one would
+  ; leave the user with it, or with none, at the uninstall.
+  StrCpy $4 0 ; 1 when this one is current, by either form of its path
+  ClearErrors
+  ReadRegStr $2 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+  ${If} ${Errors}
+    StrCpy $3 0
+  ${Else}
+    StrCpy $3 1
+    ${If} $2 == $0
+    ${OrIf} $2 == $1
+      StrCpy $4 1
+    ${EndIf}
+  ${EndIf}
+  ${If} $4 == 0
+    WriteRegStr HKCU "${PREVIOUS_KEY}" "PreviousSaver" "$2"
+    WriteRegDWORD HKCU "${PREVIOUS_KEY}" "PreviousSaverSet" $3
+    ClearErrors
+    ReadRegStr $2 HKCU "${DESKTOP_KEY}" "ScreenSaveActive"
+    ${If} ${Errors}
+      WriteRegStr HKCU "${PREVIOUS_KEY}" "PreviousActive" ""
+      WriteRegDWORD HKCU "${PREVIOUS_KEY}" "PreviousActiveSet" 0
+    ${Else}
+      WriteRegStr HKCU "${PREVIOUS_KEY}" "PreviousActive" "$2"
+      WriteRegDWORD HKCU "${PREVIOUS_KEY}" "PreviousActiveSet" 1
+    ${EndIf}
+  ${EndIf}
   WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" "$0"
   WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" "1"
   ; Tells the running session, so the choice counts before the next logon.
@@ -243,9 +288,45 @@ Function un.onInit
   !insertmacro RequireAdministrator
 FunctionEnd
 
+; Gives back the screen saver (and whether screen savers were on) as they were before the install,
+; as remembered then; with nothing remembered (installed without making it current, or by a
+; version that remembered nothing), clears it as the Screen Saver Settings' "(None)" does.
+Function un.RestorePreviousSaver
+  ClearErrors
+  ReadRegDWORD $3 HKCU "${PREVIOUS_KEY}" "PreviousSaverSet"
+  ${If} ${Errors}
+  ${OrIf} $3 != 1
+    DeleteRegValue HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+    DetailPrint "$(SET_CURRENT_CLEARED)"
+  ${Else}
+    ReadRegStr $3 HKCU "${PREVIOUS_KEY}" "PreviousSaver"
+    WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" "$3"
+    DetailPrint "$(SET_CURRENT_RESTORED)"
+  ${EndIf}
+  ClearErrors
+  ReadRegDWORD $4 HKCU "${PREVIOUS_KEY}" "PreviousActiveSet"
+  ${IfNot} ${Errors}
+    ${If} $4 == 1
+      ReadRegStr $4 HKCU "${PREVIOUS_KEY}" "PreviousActive"
+      WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" "$4"
+      ; Tells the running session, as the install did.
+      ${If} $4 == "1"
+        System::Call "user32::SystemParametersInfoW(i ${SPI_SETSCREENSAVEACTIVE}, i 1, p 0, \
+            i ${SPIF_UPDATE_AND_SEND})"
+      ${Else}
+        System::Call "user32::SystemParametersInfoW(i ${SPI_SETSCREENSAVEACTIVE}, i 0, p 0, \
+            i ${SPIF_UPDATE_AND_SEND})"
+      ${EndIf}
+    ${Else}
+      DeleteRegValue HKCU "${DESKTOP_KEY}" "ScreenSaveActive"
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
 Section "Uninstall"
-  ; Clears the current screen saver only when it is still this one (by either form of its path):
-  ; another one chosen since stays chosen. The short name is known only while the file is there.
+  ; Only while this one is still the current screen saver (by either form of its path) is the one
+  ; before the install given back, or none when there was none: another one chosen since stays
+  ; chosen. The short name is known only while the file is there.
   !insertmacro SystemView
   StrCpy $0 "$SYSDIR\${SAVER_FILE}"
   GetFullPathName /SHORT $1 "$0"
@@ -254,10 +335,11 @@ Section "Uninstall"
   ${If} $2 != ""
     ${If} $2 == $0
     ${OrIf} $2 == $1
-      DeleteRegValue HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
-      DetailPrint "$(SET_CURRENT_CLEARED)"
+      Call un.RestorePreviousSaver
     ${EndIf}
   ${EndIf}
+  DeleteRegKey HKCU "${PREVIOUS_KEY}"
+  DeleteRegKey /ifempty HKCU "Software\kugidama"
   ; A running saver holds its file; then it goes at the next start of Windows.
   Delete /REBOOTOK "$0"
   !insertmacro ProgramView

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/records/program_error.h"
+#include "core/storage/data_files.h"
 #include "windows/platform/wide_text.h"
 
 namespace kugidama::win {
@@ -47,7 +48,9 @@ void MciSoundPlayer::Open(const std::filesystem::path& file) {
         mciSendCommandW(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT | MCI_OPEN_ALIAS | MCI_WAIT,
                         reinterpret_cast<DWORD_PTR>(&parameters));
     if (error != 0) {
-        throw ProgramError(MediaErrorText(error));
+        // Which file, and the media system's words on why.
+        throw ProgramError(PathText(file.filename()) + " を開けません (" + PathText(file) + ": " +
+                           MediaErrorText(error) + ")");
     }
     device_ = parameters.wDeviceID;
 }

@@ -14,6 +14,7 @@
 #include "windows/platform/wide_text.h"
 #include "windows/resources/program_version.h"
 #include "windows/resources/resource_ids.h"
+#include "windows/setup/dialog_placement.h"
 
 namespace kugidama::win {
 
@@ -147,13 +148,13 @@ bool Shown(HWND window) {
 
 }  // namespace
 
-SetFormWindow::SetFormWindow(HINSTANCE instance, Settings& settings)
-    : instance_(instance), form_(settings, files_) {
+SetFormWindow::SetFormWindow(HINSTANCE instance, Settings& settings, HWND owner)
+    : instance_(instance), owner_(owner), form_(settings, files_) {
     for (std::size_t i = 0; i < emblems_.size(); ++i) {
         emblems_[i] = std::make_unique<EmbeddedPicture>(instance, kEmblemResources[i]);
     }
     const EmptyDialogTemplate dialogTemplate = DialogTemplate(kDialogStyle, kDialogExStyle);
-    CreateDialogIndirectParamW(instance, &dialogTemplate.header, nullptr, DialogProcedure,
+    CreateDialogIndirectParamW(instance, &dialogTemplate.header, owner_, DialogProcedure,
                                reinterpret_cast<LPARAM>(this));
     if (dialog_ == nullptr) {
         throw ProgramError("設定ダイアログを作れません");
@@ -172,6 +173,7 @@ SetFormWindow::SetFormWindow(HINSTANCE instance, Settings& settings)
 
 SetFormWindow::~SetFormWindow() {
     if (dialog_ != nullptr) {
+        ReleaseOwner();
         DestroyWindow(dialog_);
     }
     for (HFONT& font : fonts_) {
@@ -185,6 +187,10 @@ SetFormWindow::~SetFormWindow() {
 }
 
 void SetFormWindow::Show() const {
+    // As a modal dialog of the owner's: the Screen Saver Settings wait until it has closed.
+    if (owner_ != nullptr) {
+        EnableWindow(owner_, FALSE);
+    }
     ShowWindow(dialog_, SW_SHOW);
     SetForegroundWindow(dialog_);
     // The notebook takes the keyboard first: the arrow keys turn its pages.
@@ -385,16 +391,7 @@ void SetFormWindow::LayOut(UINT dpi, const POINT* origin) {
                             static_cast<DWORD>(GetWindowLongPtrW(dialog_, GWL_EXSTYLE)), dpi);
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
-    POINT topLeft{};
-    if (origin != nullptr) {
-        topLeft = *origin;
-    } else {
-        MONITORINFO monitor{};
-        monitor.cbSize = sizeof monitor;
-        GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
-        topLeft.x = (monitor.rcMonitor.left + monitor.rcMonitor.right - width) / 2;
-        topLeft.y = (monitor.rcMonitor.top + monitor.rcMonitor.bottom - height) / 2;
-    }
+    const POINT topLeft = origin != nullptr ? *origin : CentredPlace(owner_, {width, height});
     SetWindowPos(dialog_, nullptr, topLeft.x, topLeft.y, width, height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(dialog_, nullptr, TRUE);
@@ -580,7 +577,14 @@ void SetFormWindow::Follow(const SettingsFormAnswer& answer) {
 
 void SetFormWindow::Close() {
     if (dialog_ != nullptr) {
+        ReleaseOwner();
         DestroyWindow(dialog_);
+    }
+}
+
+void SetFormWindow::ReleaseOwner() {
+    if (owner_ != nullptr && IsWindow(owner_)) {
+        EnableWindow(owner_, TRUE);
     }
 }
 

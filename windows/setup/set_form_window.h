@@ -22,8 +22,10 @@ class SetFormWindow {
   public:
     // Builds the dialog, hidden, and loads the settings into it (an unreadable settings file is
     // reported in the error box; the dialog then opens on the defaults). Throws ProgramError when
-    // the window cannot be made. `settings` must outlive the dialog.
-    SetFormWindow(HINSTANCE instance, Settings& settings);
+    // the window cannot be made. `settings` must outlive the dialog. With an `owner` (the Screen
+    // Saver Settings' window), the dialog belongs to it: it opens over it, stays above it, and
+    // the owner takes no input until the dialog has closed.
+    SetFormWindow(HINSTANCE instance, Settings& settings, HWND owner = nullptr);
     ~SetFormWindow();
     SetFormWindow(const SetFormWindow&) = delete;
     SetFormWindow& operator=(const SetFormWindow&) = delete;
@@ -31,6 +33,8 @@ class SetFormWindow {
     void Show() const;
     // The dialog, for the message loop's keyboard handling; null once it has closed.
     HWND Handle() const { return dialog_; }
+    // Its notebook, whose pages the message loop turns on Ctrl+Tab (page_turn_keys.h).
+    HWND Notebook() const { return tab_; }
 
   private:
     static INT_PTR CALLBACK DialogProcedure(HWND window, UINT message, WPARAM wParam,
@@ -64,8 +68,12 @@ class SetFormWindow {
     void ShowControls(const SettingsFormControls& controls) const;
     void Follow(const SettingsFormAnswer& answer);
     void Close();
+    // Gives the owner its input back, before the dialog goes, so that it is the active window
+    // again.
+    void ReleaseOwner();
 
     HINSTANCE instance_;
+    HWND owner_;
     SettingsFormWindowsFiles files_;
     SettingsForm form_;
     std::array<std::unique_ptr<EmbeddedPicture>, 3> emblems_;

@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <cstdint>
+
 #include "core/records/process_records.h"
 #include "windows/platform/wide_text.h"
 
@@ -45,6 +47,29 @@ std::vector<std::wstring> ArgumentsOf(const std::wstring& commandLine) {
     }
     LocalFree(words);
     return arguments;
+}
+
+HWND ConfigOwnerFromArguments(const std::vector<std::wstring>& arguments) {
+    if (arguments.empty()) {
+        return nullptr;
+    }
+    const std::wstring_view first = arguments[0];
+    const bool switchC = first.size() >= 2 && (first[0] == L'/' || first[0] == L'-') &&
+                         (first[1] == L'c' || first[1] == L'C');
+    std::wstring_view number;
+    if (switchC && first.size() > 3 && first[2] == L':') {
+        number = first.substr(3);
+    } else if (switchC && first.size() == 2 && arguments.size() >= 2) {
+        number = arguments[1];
+    } else {
+        return nullptr;
+    }
+    const std::int32_t handle = PreviewParentFromArgument(number);
+    if (handle <= 0) {
+        return nullptr;
+    }
+    const HWND owner = reinterpret_cast<HWND>(static_cast<std::intptr_t>(handle));
+    return IsWindow(owner) ? owner : nullptr;
 }
 
 std::vector<std::wstring> CommandLineArguments() {

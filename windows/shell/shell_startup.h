@@ -22,6 +22,11 @@ std::int32_t PreviewParentFromArgument(std::wstring_view secondArgument);
 // grouping, as the system splits every program's command line.
 std::vector<std::wstring> ArgumentsOf(const std::wstring& commandLine);
 
+// The window the settings dialog belongs to: the Screen Saver Settings start it as
+// "/c:<window handle>" (some hosts as "/c <window handle>"), and wait for it while it stands over
+// them. Null when the arguments name no window that exists: the dialog then stands on its own.
+HWND ConfigOwnerFromArguments(const std::vector<std::wstring>& arguments);
+
 // This process's arguments after its name.
 std::vector<std::wstring> CommandLineArguments();
 

@@ -295,10 +295,21 @@ std::string PathText(const std::filesystem::path& path) {
 }
 
 std::string SystemErrorText(std::uint32_t code) {
+    // The reason goes into a message for the viewer: in the user's own language first, where the
+    // system has the message in it; else in the order Windows itself looks (language-neutral, the
+    // thread's, the user's, the system's, English).
     wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
+    DWORD length = 0;
+    for (const DWORD language : {static_cast<DWORD>(GetUserDefaultUILanguage()), DWORD{0}}) {
+        length =
+            FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                               FORMAT_MESSAGE_IGNORE_INSERTS,
+                           nullptr, code, language, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
+        if (length != 0 && buffer != nullptr) {
+            break;
+        }
+        buffer = nullptr;
+    }
     if (length == 0 || buffer == nullptr) {
         return "system error " + std::to_string(code);
     }

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "core/storage/data_files.h"
 #include "core/storage/day_text.h"
 #include "core/storage/hit_history.h"
 #include "core/storage/settings_file.h"
+#include "tests/temporary_folder.h"
 
 namespace kugidama {
 namespace {
@@ -146,6 +150,34 @@ TEST(MergeRunIntoHistory, AppendsOnlyThisRunsOwnLinesAsFarAsThereIsRoom) {
     const HitHistory full = MergeRunIntoHistory(nearlyFull, now, start);
     EXPECT_EQ(full.count, HitHistory::kCapacity);
     EXPECT_EQ(full.lines[HitHistory::kCapacity - 1], "mine 1");
+}
+
+// When the settings file's lock cannot be had (a read-only data folder, or something standing in
+// the lock file's place), neither file is written, and each box names its own file with the
+// cause: the list is not written because of the folder, not because of the settings file.
+TEST(SaveRunAtClose, ALockThatCannotBeHadNamesEachFileWithTheCause) {
+    testing::TemporaryFolder dir;
+    const std::filesystem::path ini = dir.Path() / "KUGIDAMA.INI";
+    const std::filesystem::path history = dir.Path() / "KUGIDAMA.DAT";
+    ASSERT_TRUE(std::filesystem::create_directory(dir.Path() / "KUGIDAMA.INI.lock"));
+    const Settings start = DayRecord(1, 2, 3, false);
+    HitHistory lines;
+    AddHitLine(lines, "a big hit");
+
+    const std::vector<std::string> errors =
+        SaveRunAtClose(ini, history, StartedWith(start), DayRecord(2, 3, 4, false), lines, kDay,
+                       kDateForm, true, true);
+
+    ASSERT_EQ(errors.size(), 2U);
+    const std::string iniLead = "KUGIDAMA.INI に書き込めません (" + PathText(ini) + ": ";
+    const std::string historyLead = "KUGIDAMA.DAT に書き込めません (" + PathText(history) + ": ";
+    ASSERT_EQ(errors[0].substr(0, iniLead.size()), iniLead) << errors[0];
+    ASSERT_EQ(errors[1].substr(0, historyLead.size()), historyLead) << errors[1];
+    const std::string cause = errors[0].substr(iniLead.size());
+    EXPECT_GT(cause.size(), 1U) << errors[0];
+    EXPECT_EQ(errors[1].substr(historyLead.size()), cause) << errors[1];
+    EXPECT_FALSE(std::filesystem::exists(ini));
+    EXPECT_FALSE(std::filesystem::exists(history));
 }
 
 }  // namespace
