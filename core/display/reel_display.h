@@ -42,8 +42,9 @@ struct DisplayUpdate {
     // kDisplayWidth, kDisplayHeight): all of it after a move or for a redraw, the changed columns
     // while it stays.
     PictureRect part;
-    // What the display's last place on the screen keeps outside its new one, to fill black: up to
-    // four strips around the new place, or the whole old place where the two do not overlap.
+    // What the display's last place on the screen keeps outside its new one, to fill black: the
+    // whole old place where the two do not overlap, else the strips around the new place that are
+    // more than the old picture's black border (none for a drift of a pixel).
     std::array<PictureRect, 4> uncovered{};
     int uncoveredCount = 0;
 
