@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QString>
 
+#include "art/embedded_pictures.h"  // checks that every theme's pictures are embedded
 #include "core/records/reel_themes.h"
 
 namespace kugidama {

@@ -41,6 +41,9 @@ packages=(
     xdotool
     # another day's clock for one saver process, for savers of two days sharing the files
     faketime
+    # a system call held up or refused on purpose: a saver killed in the middle of its save, an X
+    # server that refuses a connection
+    strace
     # a real screen-saver host for the host test, and xrandr to give its display two monitors
     xscreensaver x11-xserver-utils
     # the Windows program's installer and zip (scripts/build-windows-installer.sh)

@@ -18,9 +18,13 @@ enum class ModeSymbols : std::uint8_t {
 };
 
 struct MachineType {
-    std::uint8_t speck;         // the number the settings file stores
-    char letter;                // 'A' .. 'E', 'X'
-    std::string_view caption;   // the saver's label, UTF-8
+    std::uint8_t speck;        // the number the settings file stores
+    char letter;               // 'A' .. 'E', 'X'
+    std::string_view caption;  // the saver's label, UTF-8
+    // The settings dialog's words for it, UTF-8: its radio button's caption, and the line under
+    // it that tells its rules (none for a type whose button stands beside another's).
+    std::string_view dialogChoice;
+    std::string_view dialogRules;
     std::uint32_t oddsModeOff;  // a spin hits when RandomBelow(odds) is 0; 0 makes every spin a hit
     std::uint32_t oddsModeOn;
     std::uint32_t reachDraw;  // a spin reaches when RandomBelow(reachDraw) is 0
@@ -39,20 +43,27 @@ struct MachineType {
 
 // In the settings dialog's order; type X is the hidden one.
 inline constexpr std::array<MachineType, 6> kMachineTypes{{
-    {1, 'A', "マシンスペック タイプＡ", 351, 40, 15, ModeSymbols::kOneToSeven, true, 0, 0, false},
-    {2, 'B', "マシンスペック タイプＢ", 301, 35, 15, ModeSymbols::kOdd, false, 0, 0, false},
-    {3, 'C', "マシンスペック タイプＣ", 256, 30, 15, ModeSymbols::kOdd, false, 4, 0, false},
-    {4, 'D', "マシンスペック タイプＤ", 200, 200, 15, ModeSymbols::kOneToSeven, false, 0, 200,
+    {1, 'A', "マシンスペック タイプＡ", "タイプＡ（通常 1/351 確変 1/40）",
+     "1/3確変 以後２回継続 リミッターなし", 351, 40, 15, ModeSymbols::kOneToSeven, true, 0, 0,
      false},
-    {5, 'E', "マシンスペック タイプＥ", 67, 67, 10, ModeSymbols::kNone, false, 0, 0, false},
-    {9, 'X', "マシンスペック タイプＸ", 20, 10, 5, ModeSymbols::kOdd, false, 0, 0, true},
+    {2, 'B', "マシンスペック タイプＢ", "タイプＢ（通常 1/301 確変 1/35）",
+     "1/2確変 以後１回継続 リミッターなし", 301, 35, 15, ModeSymbols::kOdd, false, 0, 0, false},
+    {3, 'C', "マシンスペック タイプＣ", "タイプＣ（通常 1/256 確変 1/30）",
+     "1/2確変 以後１回継続 初回を含めて５回まで", 256, 30, 15, ModeSymbols::kOdd, false, 4, 0,
+     false},
+    {4, 'D', "マシンスペック タイプＤ", "タイプＤ（確率 1/200)", "1/3時短 時短200回転まで", 200,
+     200, 15, ModeSymbols::kOneToSeven, false, 0, 200, false},
+    {5, 'E', "マシンスペック タイプＥ", "タイプＥ（確率 1/67)", "完全ノーマル機", 67, 67, 10,
+     ModeSymbols::kNone, false, 0, 0, false},
+    {9, 'X', "マシンスペック タイプＸ", "タイプＸ", "", 20, 10, 5, ModeSymbols::kOdd, false, 0, 0,
+     true},
 }};
 
 // A stored number that names no type is not rejected: odds 0 make every spin a hit, and the hit
 // symbol is never drawn. It has no letter of its own, and its label keeps the first type's caption,
 // which is what the label says before any type is shown.
 inline constexpr MachineType kUnknownMachineType{
-    0, '?', kMachineTypes[0].caption, 0, 0, 15, ModeSymbols::kNotDrawn, false, 0, 0, false};
+    0, '?', kMachineTypes[0].caption, "", "", 0, 0, 15, ModeSymbols::kNotDrawn, false, 0, 0, false};
 
 // The row whose stored number is `speck`, or nullptr when no type has it.
 const MachineType* FindMachineType(int speck);

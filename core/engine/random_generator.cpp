@@ -21,6 +21,12 @@ std::uint32_t MillisecondsSinceMidnightUtc(std::chrono::system_clock::time_point
     return static_cast<std::uint32_t>(ofDay);
 }
 
+std::uint32_t ClockSeed(std::chrono::system_clock::time_point now, std::uint32_t processNumber) {
+    // Multiplying by an odd number is one-to-one on 32-bit numbers, and so is the exclusive or with
+    // the time: neighbouring process ids land far apart and never on the same seed.
+    return MillisecondsSinceMidnightUtc(now) ^ (processNumber * 0x9E3779B1u);
+}
+
 void SeedRandom(EngineState& state, std::uint32_t seed) {
     state.GeneratorSeed = seed;
 }

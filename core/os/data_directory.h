@@ -17,7 +17,8 @@ namespace kugidama::platform {
 std::filesystem::path DataDirectory();
 
 // Called once at the start, before anything is read: why the data folder cannot be used at all, in
-// one line of UTF-8 text; empty when it can. On Windows this is also where the settings file of
+// one line of UTF-8 text; empty when it can. On POSIX the folder is made here when it is missing,
+// so that one that cannot be made stops the start. On Windows this is also where the settings file of
 // an earlier version, kept in the Windows directory, is copied into the data folder (once, when
 // the data folder has none); a copy that fails is reported here, so that the program does not
 // start on the defaults and later save them over what the viewer had set.

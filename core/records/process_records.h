@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "core/records/hit_history_record.h"
 #include "core/records/run_mode.h"
@@ -21,15 +20,7 @@ struct ProcessRecords {
     std::uint32_t hostWindow = 0;  // the host's window; 0 for the root window
     Settings settings;
     HitHistory hitHistory;
-    // What must still be saved should the process end without the saver's close (see
-    // SaveRunOnExit); true when it saved a run. Empty when nothing is at stake.
-    std::function<bool()> saveAtExit;
 };
-
-// Registered with atexit by the saver's run: calls and clears `saveAtExit`, and when a run was
-// saved ends the process at once, as the close does, instead of tearing down a window system
-// that is gone.
-void SaveRunOnExit();
 
 // The one instance for the process.
 ProcessRecords& Records();

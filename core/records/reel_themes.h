@@ -1,7 +1,8 @@
 // The reel themes, one row each: the one list that says which themes there are, what the settings
 // store for each, and what the saver, the big-hit list and the dialog call on. Plain data with no
 // Qt in it, so the pure parts of the program can read it too. A theme's drawings live beside its
-// pictures in art/ (art_drawings.cpp holds their table), and its radio button in the dialog's form.
+// pictures in art/ (art_drawings.cpp holds their table, embedded_pictures.cmake lists the pictures
+// the program embeds); the settings dialog's line for it is made from its row.
 #pragma once
 
 #include <array>

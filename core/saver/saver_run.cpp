@@ -41,11 +41,12 @@ std::string StartTimeText(const TimeOfDay& time) {
     return text;
 }
 
-std::uint32_t StartSeed(std::string_view fixedText, std::chrono::system_clock::time_point now) {
+std::uint32_t StartSeed(std::string_view fixedText, std::chrono::system_clock::time_point now,
+                        std::uint32_t processId) {
     if (const auto fixed = SeedFromDecimalText(fixedText)) {
         return *fixed;
     }
-    return MillisecondsSinceMidnightUtc(now);
+    return ClockSeed(now, processId);
 }
 
 SaverRun::SaverRun(ProcessRecords& records, SaverRunView& view, SaverRunFiles& files,
@@ -312,7 +313,7 @@ std::vector<std::string> SaverRun::SaveTheDay(const SaverRunStart& start, const 
     return errors;
 }
 
-std::vector<std::string> SaverRun::EndAndSave() {
+void SaverRun::EndAndSave() {
     // From here on ticks, input and further close requests find nothing to do, also while an error
     // box below runs its own event loop.
     closed_ = true;
@@ -320,18 +321,21 @@ std::vector<std::string> SaverRun::EndAndSave() {
 
     const std::lock_guard<std::mutex> lock(saveMutex_);
     if (endSaved_) {
-        return {};  // saved for the end of the process already, which reported its errors
+        return;  // saved for the end of the process already, which reported its errors
     }
     endSaved_ = true;
     // A run that ends before its start-up has read the day's files has nothing to add to them:
     // writing its empty list would throw the day away.
-    std::vector<std::string> errors;
     if (initialised_) {
-        errors = SaveTheDay(start_, records_.settings, records_.hitHistory, settingsUnread_,
-                            historyUnread_);
+        closeErrors_ = SaveTheDay(start_, records_.settings, records_.hitHistory, settingsUnread_,
+                                  historyUnread_);
     }
-    endSaveFailed_ = !errors.empty();
-    return errors;
+    endSaveFailed_ = !closeErrors_.empty();
+}
+
+std::vector<std::string> SaverRun::TakeCloseErrors() {
+    const std::lock_guard<std::mutex> lock(saveMutex_);
+    return std::exchange(closeErrors_, {});
 }
 
 void SaverRun::SaveProgress() {
@@ -392,6 +396,9 @@ SaverRun::EndingSave SaverRun::SaveBeforeProcessEnds() {
         result.errors = SaveTheDay(savePoint_.start, savePoint_.settings, *savePoint_.history,
                                    savePoint_.settingsUnread, savePoint_.historyUnread);
         endSaveFailed_ = !result.errors.empty();
+    } else {
+        // The close saved, and has not said yet what it could not write.
+        result.errors = std::exchange(closeErrors_, {});
     }
     result.failed = endSaveFailed_;
     return result;
@@ -407,7 +414,8 @@ bool SaverRun::SaveAtProcessExit() {
         return false;
     }
     ending_ = true;
-    for (const std::string& error : EndAndSave()) {
+    EndAndSave();
+    for (const std::string& error : TakeCloseErrors()) {
         ReportError(error);
     }
     WriteFrameLog();
@@ -446,11 +454,12 @@ void SaverRun::Close() {
         return;  // once per run
     }
     view_.HideMonitorCovers();
-    const std::vector<std::string> errors = EndAndSave();
+    EndAndSave();
     display_.Release();
     ShowPointerFully();
     // The pointer is back, so the viewer can answer the error box; the window closes afterwards.
-    for (const std::string& error : errors) {
+    // (Should the process be ending meanwhile, SaveBeforeProcessEnds has taken them to report.)
+    for (const std::string& error : TakeCloseErrors()) {
         ReportError(error);
     }
     WriteFrameLog();

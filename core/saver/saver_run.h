@@ -69,8 +69,10 @@ struct SaverRunSetup {
 };
 
 // The generator's seed of a run: KUGIDAMA_SEED's value when it is a seed (`fixedText`, see
-// SeedFromDecimalText), else the clock's milliseconds since midnight UTC.
-std::uint32_t StartSeed(std::string_view fixedText, std::chrono::system_clock::time_point now);
+// SeedFromDecimalText), else the clock's milliseconds since midnight UTC mixed with the process's
+// id (ClockSeed), so that savers started in the same millisecond play different games.
+std::uint32_t StartSeed(std::string_view fixedText, std::chrono::system_clock::time_point now,
+                        std::uint32_t processId);
 
 class SaverRun : private EngineCallouts {
   public:
@@ -147,7 +149,8 @@ class SaverRun : private EngineCallouts {
         bool held = false;
         // A file of the day could not be written, by whichever save it was.
         bool failed = false;
-        // What could not be written, when this call made the save; the close reports its own.
+        // What could not be written and is not reported yet: this call's, or those of the close
+        // before it, which the close has not come to report.
         std::vector<std::string> errors;
     };
     // From any thread, also while the thread that runs the window is stuck in a call that does
@@ -196,9 +199,11 @@ class SaverRun : private EngineCallouts {
     void UpdateInfoPanel(const Settings& settings) override;
     void ResetHigherHamariDigits() override;
 
-    // The close's part that needs no window: ends the run and saves the day's files. Gives the
-    // errors for the viewer.
-    std::vector<std::string> EndAndSave();
+    // The close's part that needs no window: ends the run and saves the day's files, keeping the
+    // errors for the viewer in closeErrors_.
+    void EndAndSave();
+    // The close's errors, for whoever reports them first.
+    std::vector<std::string> TakeCloseErrors();
     // The day's files saved from `start`, `settings` and `history` (with the unread files left
     // alone), under saveMutex_.
     std::vector<std::string> SaveTheDay(const SaverRunStart& start, const Settings& settings,
@@ -282,6 +287,7 @@ class SaverRun : private EngineCallouts {
     std::mutex saveMutex_;
     bool endSaved_ = false;
     bool endSaveFailed_ = false;
+    std::vector<std::string> closeErrors_;
     // Where the run stood at the end of its last tick: a copy the window's thread does not touch
     // between the updates.
     struct SavePoint {

@@ -16,6 +16,7 @@
 #include "core/os/data_directory.h"
 #include "core/os/file_size_limit.h"
 #include "core/records/process_records.h"
+#include "core/saver/saver_run.h"
 #include "qt/data_counter/data_counter_window.h"
 #include "qt/platform/error_box.h"
 #include "qt/platform/file_descriptor_room.h"
@@ -32,6 +33,17 @@
 namespace kugidama {
 namespace {
 
+// Qt ends the process with exit() when its connection to the X server breaks (the session ended,
+// the server was killed): the saver's close never comes, but its day is saved on the way out all
+// the same (saving needs no X server), and the process then ends at once with a failure instead of
+// tearing down a window system that is gone.
+void SaveDayAtExit() {
+    if (platform::SaveBeforeEnding().held) {
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+}
+
 // The main window of each mode with a window. Each is created after the application object and
 // before the UI loop, shown by the loop (so it sets its own window state, e.g. full screen, in its
 // constructor), and ends the process when it closes. It must not delete itself on close: the
@@ -47,7 +59,7 @@ std::unique_ptr<TSSaver> CreateSaverWindow() {
     //   among them.
     options.dayRead = [] {
         platform::MarkDayDataHeld();
-        std::atexit(SaveRunOnExit);
+        std::atexit(SaveDayAtExit);
     };
     if (Records().hostMode) {
         // The host's window is no window manager's business, nor is the saver's inside it.
@@ -95,17 +107,30 @@ int RunSaver(QApplication& app) {
     // program's window is no top-level window whose close would end the UI loop by itself).
     QObject::connect(saver.get(), &TSSaver::Finished, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    // What an exit() on the way saves (see CreateSaverWindow); only while the saver lives.
-    Records().saveAtExit = [&saver] { return saver && saver->SaveAtProcessExit(); };
-    struct ForgetAtExit {
-        ~ForgetAtExit() { Records().saveAtExit = {}; }
-    } forgetAtExit;
+    // What an end without the close saves (an exit() on the way, see CreateSaverWindow, or the
+    // signal watch when this thread does not answer); only while the saver lives.
+    platform::SetSaveBeforeEnding([saverWindow = saver.get()] {
+        const SaverRun::EndingSave save = saverWindow->SaveBeforeProcessEnds();
+        // Nobody may be left to answer a box, and this may not be the UI thread.
+        for (const std::string& error : save.errors) {
+            platform::WriteErrorLine(QString::fromStdString(error));
+        }
+        return platform::EndingSave{save.held, save.failed};
+    });
+    struct ForgetAtEnd {
+        ~ForgetAtEnd() { platform::SetSaveBeforeEnding({}); }
+    } forgetAtEnd;
     int status = 0;
     if (terminationRequested) {
         // Asked to end while the start-up still had a box open.
         saver->EndRun();
     } else {
         status = RunMainWindow(app, *saver);
+    }
+    // A close that could not write the day's files ends with a failure; the viewer has been told
+    // why (stderr in host mode).
+    if (saver->SaveFailed()) {
+        status = 1;
     }
 #ifdef Q_OS_LINUX
     // The close has saved everything. A host waits for the process to be gone (mate-screensaver
@@ -154,6 +179,10 @@ int RunEntrySequence(int& argc, char** argv, const std::string& programName) {
         std::fprintf(stderr, "%s: %s\n", programName.c_str(), problem.toLocal8Bit().constData());
         return 1;
     }
+    // The display answered the check; should it refuse Qt's own connection all the same, the start
+    // ends with the reason instead of an abort.
+    const platform::DisplayConnectionFailureExit displayRefused(
+        QString::fromStdString(programName));
     QApplication app(argc, argv);
     QApplication::setApplicationName(StartedProgramTitle());
     // Every window of the program, the saver's and the message boxes' included, shows its icon.

@@ -4,7 +4,7 @@
 #include <QDate>
 #include <QPainter>
 #include <QScreen>
-#include <QVBoxLayout>
+#include <QWindow>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -97,15 +97,32 @@ void DataCounterWindow::ReadAndCompose() {
     const QString problems = ProblemsText(read.problems);
     problems_->setText(problems);
     problems_->setVisible(!problems.isEmpty());
+    FitToPicture();
+    update();
+}
 
+void DataCounterWindow::FitToPicture() {
     const qreal ratio = devicePixelRatioF();
     const QSize pictureSize(static_cast<int>(std::ceil(kDataCounterWidth * Scale() / ratio)),
                             static_cast<int>(std::ceil(kDataCounterHeight * Scale() / ratio)));
     problems_->setGeometry(8, pictureSize.height(), pictureSize.width() - 16,
                            problems_->heightForWidth(pictureSize.width() - 16));
-    setFixedSize(pictureSize.width(),
-                 pictureSize.height() + (problems.isEmpty() ? 0 : problems_->height() + 8));
-    update();
+    setFixedSize(
+        pictureSize.width(),
+        pictureSize.height() + (problems_->text().isEmpty() ? 0 : problems_->height() + 8));
+}
+
+void DataCounterWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!followsScreen_ && windowHandle() != nullptr) {
+        // Moved to a screen of another density: the picture takes that screen's multiple.
+        followsScreen_ = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, [this] {
+            FitToPicture();
+            update();
+        });
+        FitToPicture();
+    }
 }
 
 void DataCounterWindow::paintEvent(QPaintEvent*) {

@@ -37,11 +37,14 @@ class DataCounterWindow : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     // Reads the files again when one of them changed (or the day did) since the last reading.
     void FollowFiles();
     void ReadAndCompose();
+    // The window's size for the picture at the screen's multiple, and the problems under it.
+    void FitToPicture();
     int Scale() const;
 
     std::filesystem::path folder_;
@@ -53,6 +56,7 @@ class DataCounterWindow : public QWidget {
     CalendarDate shownDay_;
     QLabel* problems_;
     QTimer follow_;
+    bool followsScreen_ = false;
 };
 
 // kugidama --data-counter [--picture FILE.png] [--today YYYY-MM-DD]: the window, or with --picture

@@ -1,6 +1,8 @@
 #include "qt/platform/termination_request.h"
 
 #include <QSocketNotifier>
+#include <mutex>
+#include <utility>
 
 #ifdef Q_OS_LINUX
 #include <errno.h>
@@ -66,6 +68,17 @@ timespec Now() {
     return now;
 }
 
+timespec After(const timespec& start, int milliseconds) {
+    timespec at = start;
+    at.tv_sec += milliseconds / 1000;
+    at.tv_nsec += static_cast<long>(milliseconds % 1000) * 1000000L;
+    if (at.tv_nsec >= 1000000000L) {
+        at.tv_sec += 1;
+        at.tv_nsec -= 1000000000L;
+    }
+    return at;
+}
+
 // Whatever is left of the time until `deadline`; nothing once it passed.
 bool Remaining(const timespec& deadline, timespec& left) {
     const timespec now = Now();
@@ -79,25 +92,49 @@ bool Remaining(const timespec& deadline, timespec& left) {
     return true;
 }
 
-void* WatchTermination(void*) {
-    const sigset_t held = TerminationSignals();
-    const int first = WaitForSignal(held);
-    const auto number = static_cast<unsigned char>(first);
-    // The pipe is empty, so the one byte always fits; the UI thread takes it when it can.
-    [[maybe_unused]] const ssize_t written = ::write(requestWrite, &number, 1);
-
-    timespec deadline = Now();
-    deadline.tv_sec += kCloseGraceMilliseconds / 1000;
-    deadline.tv_nsec += static_cast<long>(kCloseGraceMilliseconds % 1000) * 1000000L;
-    if (deadline.tv_nsec >= 1000000000L) {
-        deadline.tv_sec += 1;
-        deadline.tv_nsec -= 1000000000L;
-    }
+// A further signal until `deadline`, or 0.
+int SignalUntil(const sigset_t& held, const timespec& deadline) {
     timespec left{};
     while (Remaining(deadline, left)) {
         const int again = ::sigtimedwait(&held, nullptr, &left);
         if (again > 0) {
-            EndByDefaultAction(again);
+            return again;
+        }
+    }
+    return 0;
+}
+
+// Without flushing the streams: a UI thread stuck in a write to one holds its lock. What the
+// save had to say went to stderr, which keeps nothing back.
+[[noreturn]] void EndWithStatus(int status) {
+    std::_Exit(status);
+}
+
+// A second signal: the day is saved (or its save under way is waited for), then the process ends
+// as the signal would have ended it, or with a failure when the day could not be saved.
+[[noreturn]] void EndAfterSave(int signalNumber) {
+    if (SaveBeforeEnding().failed) {
+        EndWithStatus(1);
+    }
+    EndByDefaultAction(signalNumber);
+}
+
+void* WatchTermination(void*) {
+    const sigset_t held = TerminationSignals();
+    const int first = WaitForSignal(held);
+    const timespec signalled = Now();
+    const auto number = static_cast<unsigned char>(first);
+    // The pipe is empty, so the one byte always fits; the UI thread takes it when it can.
+    [[maybe_unused]] const ssize_t written = ::write(requestWrite, &number, 1);
+
+    // The close normally comes and ends the process within milliseconds.
+    if (const int again = SignalUntil(held, After(signalled, kStuckCloseMilliseconds))) {
+        EndAfterSave(again);
+    }
+    if (!dayDataHeld.load()) {
+        // Still starting, perhaps slowly on a busy machine: it gets the whole grace.
+        if (const int again = SignalUntil(held, After(signalled, kCloseGraceMilliseconds))) {
+            EndAfterSave(again);
         }
     }
     if (!dayDataHeld.load()) {
@@ -108,9 +145,18 @@ void* WatchTermination(void*) {
             ::write(STDERR_FILENO, forcedEndLine, forcedEndLength);
         std::_Exit(0);
     }
-    // The close saves the day's files; it is not cut short. A second signal still ends at once.
-    EndByDefaultAction(WaitForSignal(held));
+    // The UI thread has not ended the process: it is stuck, or its close is slow. The day is saved
+    // from here (or the close's save under way finishes first); then the UI thread gets a moment
+    // to end by itself, and the process ends whatever it does.
+    const EndingSave save = SaveBeforeEnding();
+    if (const int again = SignalUntil(held, After(signalled, kSavedEndMilliseconds))) {
+        EndByDefaultAction(again);
+    }
+    EndWithStatus(save.failed ? 1 : 0);
 }
+
+std::mutex saveBeforeEndingMutex;
+std::function<EndingSave()> saveBeforeEnding;
 
 }  // namespace
 
@@ -159,6 +205,16 @@ void MarkDayDataHeld() {
     dayDataHeld.store(true);
 }
 
+void SetSaveBeforeEnding(std::function<EndingSave()> save) {
+    const std::lock_guard<std::mutex> lock(saveBeforeEndingMutex);
+    saveBeforeEnding = std::move(save);
+}
+
+EndingSave SaveBeforeEnding() {
+    const std::lock_guard<std::mutex> lock(saveBeforeEndingMutex);
+    return saveBeforeEnding ? saveBeforeEnding() : EndingSave{};
+}
+
 TerminationWatcher::TerminationWatcher(std::function<void()> onRequest, QObject* parent)
     : QObject(parent), onRequest_(std::move(onRequest)) {
     if (requestRead < 0) {
@@ -189,6 +245,21 @@ QString HoldTerminationSignals() {
 }
 
 void MarkDayDataHeld() {}
+
+namespace {
+std::mutex saveBeforeEndingMutex;
+std::function<EndingSave()> saveBeforeEnding;
+}  // namespace
+
+void SetSaveBeforeEnding(std::function<EndingSave()> save) {
+    const std::lock_guard<std::mutex> lock(saveBeforeEndingMutex);
+    saveBeforeEnding = std::move(save);
+}
+
+EndingSave SaveBeforeEnding() {
+    const std::lock_guard<std::mutex> lock(saveBeforeEndingMutex);
+    return saveBeforeEnding ? saveBeforeEnding() : EndingSave{};
+}
 
 TerminationWatcher::TerminationWatcher(std::function<void()> onRequest, QObject* parent)
     : QObject(parent), onRequest_(std::move(onRequest)) {}

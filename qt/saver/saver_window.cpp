@@ -1,6 +1,7 @@
 #include "qt/saver/saver_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 #include <QWindow>
 #include <chrono>
 #include <string_view>
@@ -52,7 +54,8 @@ std::uint32_t SeedOf(const SaverOptions& options) {
     // number has.
     const QByteArray latin = qEnvironmentVariable("KUGIDAMA_SEED").toLatin1();
     return StartSeed(std::string_view(latin.constData(), static_cast<std::size_t>(latin.size())),
-                     std::chrono::system_clock::now());
+                     std::chrono::system_clock::now(),
+                     static_cast<std::uint32_t>(QCoreApplication::applicationPid()));
 }
 
 }  // namespace
@@ -361,8 +364,13 @@ void TSSaver::EndRun() {
     run_->EndRun();
 }
 
-bool TSSaver::SaveAtProcessExit() {
-    return run_->SaveAtProcessExit();
+SaverRun::EndingSave TSSaver::SaveBeforeProcessEnds() {
+    if (QThread::currentThread() == thread()) {
+        // An exit() on the UI thread: the run as it stands now, its frame log with it, and the
+        // errors to stderr as at a close on a termination request.
+        run_->SaveAtProcessExit();
+    }
+    return run_->SaveBeforeProcessEnds();
 }
 
 void TSSaver::FormMouseMove(int x, int y) {

@@ -102,11 +102,13 @@ class TSSaver : public QWidget, private SaverRunView {
     // closes and saves as on the viewer's input; from here on errors go to stderr, since nobody
     // may be left to answer a box.
     void EndRun();
-    // The process is ending without a close: Qt ends it with exit() when its connection to the X
-    // server breaks (the session ended, the server was killed). Saving needs no X server: the day's
-    // files are saved as the close saves them, with the errors on stderr, and nothing of the window
-    // system is touched. True when a run was there to save.
-    bool SaveAtProcessExit();
+    // The process is ending without a close (Qt ends it with exit() when its connection to the X
+    // server breaks; the signal watch ends it when the UI thread does not answer): the day is saved
+    // as the close saves it (see SaverRun::SaveBeforeProcessEnds), from any thread, and nothing of
+    // the window system is touched. On the UI thread the frame log is written too.
+    SaverRun::EndingSave SaveBeforeProcessEnds();
+    // Whether the close's save left a file of the day unwritten.
+    bool SaveFailed() { return run_->SaveFailed(); }
     // Whether the parent window named on the command line was not there; the run cannot start.
     bool ParentMissing() const { return parentMissing_; }
     // Whether the run plays in a host's window smaller than the monitor it stands on: a settings

@@ -1,116 +1,81 @@
 #include "qt/setup/set_form.h"
 
-#include <array>
 #include <cstddef>
 #include <utility>
 
 #include <QCheckBox>
 #include <QColor>
 #include <QFont>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QPixmap>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTabWidget>
 
 #include "art/art_pictures.h"
-#include "core/engine/machine_types.h"
 #include "core/records/frame_colours.h"
 #include "core/records/reel_themes.h"
 #include "qt/platform/error_box.h"
 #include "qt/saver/sound_module_place.h"
-#include "ui_set_form.h"
+#include "qt/setup/double_click_label.h"
 
 namespace kugidama {
 
 namespace {
 
-// The machine-type buttons, one for each row of kMachineTypes and in its order.
-std::array<QRadioButton*, kMachineTypes.size()> MachineTypeButtons(const Ui::TSetForm& form) {
-    const std::array buttons{form.speck1, form.speck2, form.speck3,
-                             form.speck4, form.Speck5, form.SpeckX};
-    static_assert(buttons.size() == kMachineTypes.size(), "one button per machine type");
-    return buttons;
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QRect Place(const FormRect& rect) {
+    return {rect.left, rect.top, rect.width, rect.height};
 }
 
 // The dialog is laid out in pixels for a monospaced Japanese gothic face; the list falls back
 // to the free IPA font where the Windows one is missing. Pixel sizes keep the layout unscaled
 // whatever the desktop's font settings are.
-QFont DialogFont(int pixelSize) {
+QFont DialogFont(FormFont size) {
     QFont font;
     font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
                       QStringLiteral("IPAGothic")});
     font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(pixelSize);
+    font.setPixelSize(kFormFontPixels[static_cast<std::size_t>(size)]);
     return font;
 }
 
-constexpr int kBodyPixels = 13;
-constexpr int kThemeNamePixels = 16;
-constexpr int kColourMarkPixels = 21;
-
-// The form's controls of one reel theme.
-struct ThemeControls {
-    QRadioButton* choice;
-    QLabel* emblem;
-    QLabel* name;
-};
-
-// One row per row of kReelThemes, in the same order: the form holds a theme's radio button, the
-// table everything else about it.
-std::array<ThemeControls, kReelThemeCount> ThemeControlsOf(const Ui::TSetForm& ui) {
-    return {{
-        {ui.digital1, ui.Image2, ui.Label5},
-        {ui.digital2, ui.Image3, ui.Label6},
-        {ui.digital3, ui.Image4, ui.Label7},
-    }};
-}
-
-// The frame colours' buttons, one for each row of kFrameColours and in its order.
-std::array<QRadioButton*, kFrameColours.size()> FrameColourButtons(const Ui::TSetForm& ui) {
-    const std::array buttons{ui.color1, ui.color2, ui.color3, ui.color4, ui.color5,
-                             ui.color6, ui.color7, ui.color8, ui.color9, ui.color10};
-    static_assert(buttons.size() == kFrameColours.size(), "one button per frame colour");
-    return buttons;
-}
-
-// The row of the checked button of a group, or the group's size when none stands checked.
-template <std::size_t N>
-std::size_t CheckedRow(const std::array<QRadioButton*, N>& buttons) {
-    for (std::size_t i = 0; i < N; ++i) {
-        if (buttons[i]->isChecked()) {
-            return i;
+// The widget a row of the table is made into, on `parent`.
+QWidget* MakeWidget(const FormControl& control, QWidget* parent) {
+    const QString text = Text(control.text);
+    switch (control.kind) {
+        case FormControlKind::kButton:
+        case FormControlKind::kDefaultButton: {
+            auto* button = new QPushButton(text, parent);
+            // Enter and Space press the button that has the focus; Enter elsewhere presses the
+            // default button (keyPressEvent).
+            button->setAutoDefault(true);
+            button->setDefault(control.kind == FormControlKind::kDefaultButton);
+            return button;
         }
+        case FormControlKind::kGroupBox:
+            return new QGroupBox(text, parent);
+        case FormControlKind::kRadioButton:
+            return new QRadioButton(text, parent);
+        case FormControlKind::kCheckBox:
+            return new QCheckBox(text, parent);
+        case FormControlKind::kLabel:
+            return new QLabel(text, parent);
+        case FormControlKind::kPicture:
+            // A picture with a handler answers a double click.
+            return control.handler != FormHandler::kNone ? new DoubleClickLabel(parent)
+                                                         : new QLabel(parent);
     }
-    return N;
-}
-
-template <std::size_t N>
-void CheckRow(const std::array<QRadioButton*, N>& buttons, std::size_t row) {
-    if (row < N) {
-        buttons[row]->setChecked(true);
-    }
-}
-
-std::array<QRadioButton*, kReelThemeCount> ThemeButtons(const Ui::TSetForm& ui) {
-    const auto controls = ThemeControlsOf(ui);
-    std::array<QRadioButton*, kReelThemeCount> buttons{};
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        buttons[i] = controls[i].choice;
-    }
-    return buttons;
-}
-
-FormCheck CheckOf(const QCheckBox* box) {
-    return {box->isChecked(), box->isEnabled()};
-}
-
-void ShowCheck(QCheckBox* box, const FormCheck& check) {
-    box->setChecked(check.checked);
-    box->setEnabled(check.enabled);
+    return nullptr;
 }
 
 }  // namespace
@@ -119,157 +84,162 @@ TSetForm::TSetForm(Settings& settings, QWidget* parent)
     : TSetForm(settings, SoundModuleFolders(), parent) {}
 
 TSetForm::TSetForm(Settings& settings, QStringList soundModuleFolders, QWidget* parent)
-    : QWidget(parent),
-      ui(std::make_unique<Ui::TSetForm>()),
-      files_(std::move(soundModuleFolders)),
-      form_(settings, files_) {
-    ui->setupUi(this);
+    : QWidget(parent), files_(std::move(soundModuleFolders)), form_(settings, files_, *this) {
+    BuildWidgets();
     // A dialog frame: a close button, nothing to minimise, maximise or resize.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(472, 349);
+    setFixedSize(kSettingsFormClient.width, kSettingsFormClient.height);
     setWindowIcon(ProgramIcon());
+    setFont(DialogFont(FormFont::kBody));
 
-    setFont(DialogFont(kBodyPixels));
-    const auto themeControls = ThemeControlsOf(*ui);
-    for (std::size_t i = 0; i < themeControls.size(); ++i) {
-        const ReelTheme& theme = kReelThemes[i];
-        themeControls[i].name->setFont(DialogFont(kThemeNamePixels));
-        themeControls[i].name->setText(QString::fromUtf8(theme.name));
-        themeControls[i].emblem->setPixmap(QPixmap::fromImage(EmblemPicture(theme.number)));
+    for (std::size_t row = 0; row < kSettingsFormLayout.size(); ++row) {
+        const FormControl& control = kSettingsFormLayout[row];
+        QWidget* widget = widgets_[row];
+        if (control.font != FormFont::kBody) {
+            widget->setFont(DialogFont(control.font));
+        }
+        if (control.shows == FormShows::kThemeEmblem) {
+            static_cast<QLabel*>(widget)->setPixmap(
+                QPixmap::fromImage(EmblemPicture(kReelThemes[control.choice].number)));
+        } else if (control.shows == FormShows::kProgramIcon) {
+            static_cast<QLabel*>(widget)->setPixmap(QPixmap::fromImage(ProgramIconPicture()));
+        } else if (control.shows == FormShows::kFrameColourChoice) {
+            // The frame's own colours, the ones the saver draws it in.
+            const RgbColour& colour = kFrameColours[control.choice];
+            const QColor frame(colour.red, colour.green, colour.blue);
+            QPalette palette = widget->palette();
+            palette.setColor(QPalette::WindowText, frame);
+            palette.setColor(QPalette::ButtonText, frame);
+            widget->setPalette(palette);
+        }
+
+        if (control.handler == FormHandler::kNone) {
+            continue;
+        }
+        const FormHandler handler = control.handler;
+        if (auto* picture = qobject_cast<DoubleClickLabel*>(widget)) {
+            connect(picture, &DoubleClickLabel::doubleClicked, this,
+                    [this, handler] { form_.Run(handler); });
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            // clicked, not toggled: only the viewer's changes are forwarded; when the model sets
+            // a box it runs the box's handler itself.
+            connect(button, &QAbstractButton::clicked, this,
+                    [this, handler] { form_.Run(handler); });
+        }
     }
-    const auto colours = FrameColourButtons(*ui);
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        colours[i]->setFont(DialogFont(kColourMarkPixels));
-        QPalette palette = colours[i]->palette();
-        // The frame's own colours, the ones the saver draws it in.
-        const QColor frame(kFrameColours[i].red, kFrameColours[i].green, kFrameColours[i].blue);
-        palette.setColor(QPalette::WindowText, frame);
-        palette.setColor(QPalette::ButtonText, frame);
-        colours[i]->setPalette(palette);
-    }
-
-    ui->Image1->setPixmap(QPixmap::fromImage(ProgramIconPicture()));
-
-    // As the form is drawn, type X is a secret; the model uncovers it for the stored machine type
-    // or a double click on the icon.
-    ui->SpeckX->hide();
-
-    connect(ui->Button1, &QPushButton::clicked, this, &TSetForm::Button1Click);
-    connect(ui->Button2, &QPushButton::clicked, this, &TSetForm::Button2Click);
-    connect(ui->Button3, &QPushButton::clicked, this, &TSetForm::Button3Click);
-    connect(ui->Image1, &DoubleClickLabel::doubleClicked, this, &TSetForm::Image1DblClick);
-    // clicked, not toggled: only the viewer's changes are forwarded; when the model sets a box
-    // it runs the box's handler itself.
-    connect(ui->Sound, &QCheckBox::clicked, this, &TSetForm::SoundClick);
-    connect(ui->CheckList, &QCheckBox::clicked, this, &TSetForm::CheckListClick);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         setGeometry(
             QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->geometry()));
     }
 
-    FormCreate();
+    form_.ShowDrawnForm();
+    form_.Run(FormHandler::kFormCreate);
 }
 
 TSetForm::~TSetForm() = default;
 
-void TSetForm::FormCreate() {
-    form_.TakeControls(ControlsShown());
-    Follow(form_.FormCreate());
-}
+void TSetForm::BuildWidgets() {
+    setObjectName(QStringLiteral("SetForm"));
+    setWindowTitle(Text(kSettingsFormCaption));
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("Tab1"));
+    tabs_->setGeometry(Place(kSettingsFormNotebook));
+    tabs_->setUsesScrollButtons(false);
+    tabs_->setElideMode(Qt::ElideNone);
 
-void TSetForm::Button1Click() {
-    form_.TakeControls(ControlsShown());
-    Follow(form_.Button1Click());
-}
-
-void TSetForm::Button2Click() {
-    form_.TakeControls(ControlsShown());
-    Follow(form_.Button2Click());
-}
-
-void TSetForm::Button3Click() {
-    form_.TakeControls(ControlsShown());
-    Follow(form_.Button3Click());
-}
-
-void TSetForm::Image1DblClick() {
-    form_.TakeControls(ControlsShown());
-    form_.Image1DblClick();
-    ShowControls();
-}
-
-void TSetForm::SoundClick() {
-    form_.TakeControls(ControlsShown());
-    form_.SoundClick();
-    ShowControls();
-}
-
-void TSetForm::CheckListClick() {
-    form_.TakeControls(ControlsShown());
-    form_.CheckListClick();
-    ShowControls();
-}
-
-SettingsFormControls TSetForm::ControlsShown() const {
-    SettingsFormControls controls;
-    controls.theme = CheckedRow(ThemeButtons(*ui));
-    controls.machineType = CheckedRow(MachineTypeButtons(*ui));
-    controls.frameColour = CheckedRow(FrameColourButtons(*ui));
-    controls.typeXShown = !ui->SpeckX->isHidden();
-    controls.dispinf = CheckOf(ui->Dispinf);
-    controls.kakuKeep = CheckOf(ui->KakuKeep);
-    controls.sound = CheckOf(ui->Sound);
-    controls.soundFever = CheckOf(ui->SoundFever);
-    controls.soundReach = CheckOf(ui->SoundReach);
-    controls.checkList = CheckOf(ui->CheckList);
-    controls.keep = CheckOf(ui->Keep);
-    controls.mouseMove = CheckOf(ui->MouseMove);
-    controls.mouseClick = CheckOf(ui->MouseClick);
-    controls.mouseDouble = CheckOf(ui->MouseDouble);
-    controls.keyDown = CheckOf(ui->KeyDown);
-    controls.soundPlayerNoteShown = !ui->SoundModuleLabel->isHidden();
-    controls.page = ui->Tab1->currentIndex();
-    return controls;
-}
-
-void TSetForm::ShowControls() {
-    const SettingsFormControls& controls = form_.Controls();
-    CheckRow(ThemeButtons(*ui), controls.theme);
-    CheckRow(MachineTypeButtons(*ui), controls.machineType);
-    CheckRow(FrameColourButtons(*ui), controls.frameColour);
-    ui->SpeckX->setVisible(controls.typeXShown);
-    ShowCheck(ui->Dispinf, controls.dispinf);
-    ShowCheck(ui->KakuKeep, controls.kakuKeep);
-    ShowCheck(ui->Sound, controls.sound);
-    ShowCheck(ui->SoundFever, controls.soundFever);
-    ShowCheck(ui->SoundReach, controls.soundReach);
-    ShowCheck(ui->CheckList, controls.checkList);
-    ShowCheck(ui->Keep, controls.keep);
-    ShowCheck(ui->MouseMove, controls.mouseMove);
-    ShowCheck(ui->MouseClick, controls.mouseClick);
-    ShowCheck(ui->MouseDouble, controls.mouseDouble);
-    ShowCheck(ui->KeyDown, controls.keyDown);
-    ui->SoundModuleLabel->setVisible(controls.soundPlayerNoteShown);
-    ui->Tab1->setCurrentIndex(controls.page);
-}
-
-void TSetForm::Follow(const SettingsFormAnswer& answer) {
-    if (!answer.error.empty()) {
-        platform::ShowErrorBox(QString::fromStdString(answer.error), this);
+    // The pages are filled before the notebook takes them, and the dialog's own buttons are made
+    // last: the Tab key goes in the order the widgets are made, from the notebook through the
+    // page shown to the buttons.
+    std::array<QWidget*, kSettingsFormPages.size()> pages{};
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        pages[page] = new QWidget();
+        pages[page]->setObjectName(Text(kSettingsFormPages[page].name));
     }
-    ShowControls();
-    if (answer.close) {
-        close();
+    const auto make = [&](std::size_t row) {
+        const FormControl& control = kSettingsFormLayout[row];
+        QWidget* parent = control.box != kNoBox ? widgets_[control.box]
+                          : control.page == kOnDialog
+                              ? static_cast<QWidget*>(this)
+                              : pages[static_cast<std::size_t>(control.page)];
+        QWidget* widget = MakeWidget(control, parent);
+        widget->setObjectName(Text(control.name.View()));
+        widget->setGeometry(Place(control.rect));
+        if (!control.hint.empty()) {
+            widget->setToolTip(Text(control.hint));
+        }
+        widgets_[row] = widget;
+    };
+    for (std::size_t row = 0; row < kSettingsFormLayout.size(); ++row) {
+        if (kSettingsFormLayout[row].page != kOnDialog) {
+            make(row);
+        }
     }
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        tabs_->addTab(pages[page], Text(kSettingsFormPages[page].caption));
+    }
+    for (std::size_t row = 0; row < kSettingsFormLayout.size(); ++row) {
+        if (kSettingsFormLayout[row].page == kOnDialog) {
+            make(row);
+        }
+    }
+}
+
+QAbstractButton* TSetForm::Button(std::size_t row) const {
+    return static_cast<QAbstractButton*>(widgets_[row]);
+}
+
+bool TSetForm::Checked(std::size_t row) const {
+    return Button(row)->isChecked();
+}
+
+bool TSetForm::Enabled(std::size_t row) const {
+    return widgets_[row]->isEnabled();
+}
+
+bool TSetForm::Shown(std::size_t row) const {
+    return !widgets_[row]->isHidden();
+}
+
+int TSetForm::Page() const {
+    return tabs_->currentIndex();
+}
+
+void TSetForm::SetChecked(std::size_t row, bool checked) {
+    // A radio button is unchecked by the one of its group that is checked.
+    Button(row)->setChecked(checked);
+}
+
+void TSetForm::SetEnabled(std::size_t row, bool enabled) {
+    widgets_[row]->setEnabled(enabled);
+}
+
+void TSetForm::SetShown(std::size_t row, bool shown) {
+    widgets_[row]->setVisible(shown);
+}
+
+void TSetForm::SetPage(int page) {
+    tabs_->setCurrentIndex(page);
+}
+
+void TSetForm::ShowError(const std::string& text) {
+    platform::ShowErrorBox(QString::fromStdString(text), this);
+}
+
+void TSetForm::CloseDialog() {
+    close();
 }
 
 void TSetForm::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (enter && plain) {
-        ui->Button1->click();
+        for (std::size_t row = 0; row < kSettingsFormLayout.size(); ++row) {
+            if (kSettingsFormLayout[row].kind == FormControlKind::kDefaultButton) {
+                Button(row)->click();
+            }
+        }
         return;
     }
     QWidget::keyPressEvent(event);

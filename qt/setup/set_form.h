@@ -1,25 +1,28 @@
 // The settings dialog: five tabbed pages that show the settings record, and OK / Apply buttons
 // that write it back to KUGIDAMA.INI. It is the program's only window in the settings run, so
-// closing it ends the program. The dialog only shows and forwards: what the controls show and
-// what the buttons do are the rules of its model, SettingsForm (core/setup/settings_form.h).
+// closing it ends the program. Its widgets are made from the core's layout table
+// (core/setup/settings_form_layout.h), the same table the Windows dialog is made from; what the
+// controls show and what the buttons do are the rules of its model, which SettingsFormDialog
+// runs on the widgets' states.
 #pragma once
 
-#include <memory>
+#include <array>
+#include <string>
 
 #include <QStringList>
 #include <QWidget>
 
 #include "core/records/settings_record.h"
-#include "core/setup/settings_form.h"
+#include "core/setup/settings_form_dialog.h"
+#include "core/setup/settings_form_layout.h"
 #include "qt/setup/settings_form_files.h"
 
-namespace Ui {
-class TSetForm;
-}
+class QAbstractButton;
+class QTabWidget;
 
 namespace kugidama {
 
-class TSetForm : public QWidget {
+class TSetForm : public QWidget, private SettingsFormWidgets {
     Q_OBJECT
 
   public:
@@ -37,25 +40,26 @@ class TSetForm : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    // Each handler copies the widgets into the form's model, runs the model's handler of the same
-    // name and shows what it answers; the rules are all the model's.
-    void FormCreate();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Image1DblClick();
-    void SoundClick();
-    void CheckListClick();
+    void BuildWidgets();
+    QAbstractButton* Button(std::size_t row) const;
 
-    // The widgets as the model sees them, and back.
-    SettingsFormControls ControlsShown() const;
-    void ShowControls();
-    // Shows the error box the model asks for, then the controls, then closes when asked.
-    void Follow(const SettingsFormAnswer& answer);
+    // SettingsFormWidgets, by the row of the layout table.
+    bool Checked(std::size_t row) const override;
+    bool Enabled(std::size_t row) const override;
+    bool Shown(std::size_t row) const override;
+    int Page() const override;
+    void SetChecked(std::size_t row, bool checked) override;
+    void SetEnabled(std::size_t row, bool enabled) override;
+    void SetShown(std::size_t row, bool shown) override;
+    void SetPage(int page) override;
+    void ShowError(const std::string& text) override;
+    void CloseDialog() override;
 
-    std::unique_ptr<Ui::TSetForm> ui;
     SettingsFormLinuxFiles files_;
-    SettingsForm form_;
+    SettingsFormDialog form_;
+    QTabWidget* tabs_ = nullptr;
+    // By the row of the layout table.
+    std::array<QWidget*, kSettingsFormLayout.size()> widgets_{};
 };
 
 }  // namespace kugidama

@@ -142,12 +142,17 @@ std::string HostUsage(std::string_view programName) {
            "       " +
            name +
            " [--root] [--window-id ID] [hack options]\n"
+           "       " +
+           name +
+           " --data-counter [--picture FILE.png] [--today YYYY-MM-DD]\n"
            "\n"
            "A pachinko machine's centre display as a screen saver.\n"
            "\n"
            "  /s             run the saver full screen; with WINDOW (decimal), inside that window\n"
            "  /p, /a         preview and password requests of the Windows screen-saver control\n"
            "  (nothing), /c  open the settings dialog\n"
+           "  --data-counter the hall's data counter of the days played (or with --picture its\n"
+           "                 picture written to FILE.png)\n"
            "\n"
            "As the screen saver of xscreensaver, mate-screensaver or xsecurelock:\n"
            "  --root         run inside the window in XSCREENSAVER_WINDOW, or on the root window\n"

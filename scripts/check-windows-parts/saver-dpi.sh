@@ -42,25 +42,27 @@ for scale_case in "144 536x380+372+322" "192 714x506+282+258"; do
         continue
     fi
     found=""
+    matched=false
     for _ in $(seq $((wine_window_seconds * 2))); do
         import -window root -depth 8 "rgb:$work/shot.rgb" 2>/dev/null || true
         if found=$(KUGIDAMA_DIR="$work/data" "$screen_tool" --seed "$saver_seed" \
             --screen 1280x1024 --scale 2 --pictures "$work/pictures" --ticks 30000 \
             --find "$work/shot.rgb" --closest "$work/nearest.ppm"); then
+            matched=true
             break
         fi
-        found=""
         sleep 0.5
     done
-    if [ -n "$found" ]; then
+    if $matched; then
         pass "$dpi DPI: the screen is the core's composition of $found, twice as large"
     else
         mkdir -p "$failures"
         convert -size 1280x1024 -depth 8 "rgb:$work/shot.rgb" \
             "$failures/dpi$dpi-screen.png" || true
         convert "$work/nearest.ppm" "$failures/dpi$dpi-nearest.png" 2>/dev/null || true
-        fail "$dpi DPI: the screen is no composition of the core's twice as large; the" \
-            "screenshot and the nearest composition are in ${failures#"$PWD"/}/"
+        fail "$dpi DPI: the screen is no composition of the core's twice as large ($found);" \
+            "the screenshot and the nearest composition are in ${failures#"$PWD"/}/"
+        session_output
     fi
     xdotool key x
     light=""

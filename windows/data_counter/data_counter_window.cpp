@@ -14,7 +14,6 @@
 #include "windows/platform/pixel_bitmap.h"
 #include "windows/platform/wide_text.h"
 #include "windows/platform/window_class.h"
-#include "windows/resources/resource_ids.h"
 
 namespace kugidama::win {
 
@@ -32,10 +31,10 @@ constexpr int kProblemsHeight = 64;
 
 DataCounterPictures EmbeddedDataCounterPictures(HINSTANCE instance) {
     DataCounterPictures pictures;
-    pictures.digits.fever = EmbeddedPixels(instance, IDR_DIGIT_STRIP_RED);
-    pictures.digits.hamari = EmbeddedPixels(instance, IDR_DIGIT_STRIP_GREEN);
-    pictures.digits.all = EmbeddedPixels(instance, IDR_DIGIT_STRIP_YELLOW);
-    pictures.labels = EmbeddedPixels(instance, IDR_COUNTER_LABELS);
+    pictures.digits.fever = EmbeddedPixels(instance, "digit_strip_red.png");
+    pictures.digits.hamari = EmbeddedPixels(instance, "digit_strip_green.png");
+    pictures.digits.all = EmbeddedPixels(instance, "digit_strip_yellow.png");
+    pictures.labels = EmbeddedPixels(instance, "data_counter_labels.png");
     return pictures;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "art/embedded_pictures.h"  // checks that every theme's pictures are embedded
 #include "core/records/program_error.h"
 #include "windows/platform/pixel_bitmap.h"
 
@@ -33,62 +34,69 @@ class ComReference {
     Interface* pointer_ = nullptr;
 };
 
-[[noreturn]] void Fail(int resourceId, HRESULT result) {
-    throw ProgramError("プログラムの画像 " + std::to_string(resourceId) +
-                       " を読み込めません (HRESULT " + std::to_string(static_cast<long>(result)) +
-                       ")");
+[[noreturn]] void Fail(std::string_view picture, HRESULT result) {
+    throw ProgramError("プログラムの画像 " + std::string(picture) + " を読み込めません (HRESULT " +
+                       std::to_string(static_cast<long>(result)) + ")");
 }
 
-void Check(int resourceId, HRESULT result) {
+void Check(std::string_view picture, HRESULT result) {
     if (FAILED(result)) {
-        Fail(resourceId, result);
+        Fail(picture, result);
     }
+}
+
+// The resource compiler keeps names in capitals, and the names are ASCII.
+std::wstring ResourceName(std::string_view picture) {
+    std::wstring name;
+    for (const char c : picture) {
+        name += static_cast<wchar_t>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
+    return name;
 }
 
 }  // namespace
 
-PixelBuffer EmbeddedPixels(HINSTANCE instance, int resourceId) {
-    const HRSRC resource = FindResourceW(instance, MAKEINTRESOURCEW(resourceId), RT_RCDATA);
+PixelBuffer EmbeddedPixels(HINSTANCE instance, std::string_view picture) {
+    const HRSRC resource = FindResourceW(instance, ResourceName(picture).c_str(), RT_RCDATA);
     const HGLOBAL loaded = resource != nullptr ? LoadResource(instance, resource) : nullptr;
     const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
     if (data == nullptr) {
-        Fail(resourceId, HRESULT_FROM_WIN32(GetLastError()));
+        Fail(picture, HRESULT_FROM_WIN32(GetLastError()));
     }
     const DWORD size = SizeofResource(instance, resource);
 
     ComReference<IWICImagingFactory> factory;
-    Check(resourceId,
+    Check(picture,
           CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                            IID_IWICImagingFactory, reinterpret_cast<void**>(factory.Receive())));
     ComReference<IWICStream> stream;
-    Check(resourceId, factory->CreateStream(stream.Receive()));
+    Check(picture, factory->CreateStream(stream.Receive()));
     // The stream only reads the resource, which stays mapped for the life of the program.
-    Check(resourceId,
-          stream->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(data)), size));
+    Check(picture, stream->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(data)), size));
     ComReference<IWICBitmapDecoder> decoder;
-    Check(resourceId, factory->CreateDecoderFromStream(
-                          stream.Get(), nullptr, WICDecodeMetadataCacheOnLoad, decoder.Receive()));
+    Check(picture, factory->CreateDecoderFromStream(
+                       stream.Get(), nullptr, WICDecodeMetadataCacheOnLoad, decoder.Receive()));
     ComReference<IWICBitmapFrameDecode> frame;
-    Check(resourceId, decoder->GetFrame(0, frame.Receive()));
+    Check(picture, decoder->GetFrame(0, frame.Receive()));
     // Blue, green, red and a fourth byte in memory: the core's pixel as a little-endian word.
     ComReference<IWICFormatConverter> converter;
-    Check(resourceId, factory->CreateFormatConverter(converter.Receive()));
-    Check(resourceId,
+    Check(picture, factory->CreateFormatConverter(converter.Receive()));
+    Check(picture,
           converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone,
                                 nullptr, 0.0, WICBitmapPaletteTypeCustom));
     UINT width = 0;
     UINT height = 0;
-    Check(resourceId, converter->GetSize(&width, &height));
+    Check(picture, converter->GetSize(&width, &height));
     // The program's pictures are small; anything else is no picture of ours.
     constexpr UINT kLargestSide = 4096;
     if (width == 0 || height == 0 || width > kLargestSide || height > kLargestSide) {
-        Fail(resourceId, E_INVALIDARG);
+        Fail(picture, E_INVALIDARG);
     }
 
     PixelBuffer pixels(static_cast<int>(width), static_cast<int>(height));
     const UINT stride = width * 4;
-    Check(resourceId, converter->CopyPixels(nullptr, stride, stride * height,
-                                            reinterpret_cast<BYTE*>(pixels.data())));
+    Check(picture, converter->CopyPixels(nullptr, stride, stride * height,
+                                         reinterpret_cast<BYTE*>(pixels.data())));
     // The format leaves the fourth byte undefined; the core's pixels are opaque.
     for (int y = 0; y < pixels.height(); ++y) {
         Pixel* row = pixels.Row(y);
@@ -99,13 +107,13 @@ PixelBuffer EmbeddedPixels(HINSTANCE instance, int resourceId) {
     return pixels;
 }
 
-EmbeddedPicture::EmbeddedPicture(HINSTANCE instance, int resourceId) {
-    const PixelBuffer pixels = EmbeddedPixels(instance, resourceId);
+EmbeddedPicture::EmbeddedPicture(HINSTANCE instance, std::string_view picture) {
+    const PixelBuffer pixels = EmbeddedPixels(instance, picture);
     const BITMAPINFO info = TopDownBitmapInfo(pixels.width(), pixels.height());
     void* bits = nullptr;
     bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (bitmap_ == nullptr) {
-        Fail(resourceId, HRESULT_FROM_WIN32(GetLastError()));
+        Fail(picture, HRESULT_FROM_WIN32(GetLastError()));
     }
     std::memcpy(bits, pixels.data(), pixels.bytesPerLine() * std::size_t(pixels.height()));
     width_ = pixels.width();

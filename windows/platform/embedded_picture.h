@@ -5,19 +5,22 @@
 
 #include <windows.h>
 
+#include <string_view>
+
 #include "core/display/pixel_buffer.h"
 
 namespace kugidama::win {
 
-// Decodes the RCDATA resource `resourceId` into plain 0xFFRRGGBB pixels; throws ProgramError when
-// it is missing or cannot be decoded. Needs COM on the calling thread.
-PixelBuffer EmbeddedPixels(HINSTANCE instance, int resourceId);
+// Decodes the embedded picture of that file name (one of art/embedded_pictures.cmake, as the reel
+// themes' table names them) into plain 0xFFRRGGBB pixels; throws ProgramError when it is missing
+// or cannot be decoded. Needs COM on the calling thread.
+PixelBuffer EmbeddedPixels(HINSTANCE instance, std::string_view picture);
 
 class EmbeddedPicture {
   public:
-    // Decodes the RCDATA resource `resourceId`; throws ProgramError when it is missing or cannot
-    // be decoded. Needs COM on the calling thread.
-    EmbeddedPicture(HINSTANCE instance, int resourceId);
+    // Decodes the embedded picture of that file name; throws ProgramError when it is missing or
+    // cannot be decoded. Needs COM on the calling thread.
+    EmbeddedPicture(HINSTANCE instance, std::string_view picture);
     ~EmbeddedPicture();
     EmbeddedPicture(const EmbeddedPicture&) = delete;
     EmbeddedPicture& operator=(const EmbeddedPicture&) = delete;

@@ -10,7 +10,6 @@
 #include "windows/platform/embedded_picture.h"
 #include "windows/platform/error_box.h"
 #include "windows/platform/wide_text.h"
-#include "windows/resources/resource_ids.h"
 
 namespace kugidama::win {
 
@@ -59,9 +58,6 @@ constexpr int kLineHeight = 13;
 constexpr wchar_t kFontFace[] = L"ＭＳ ゴシック";
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
-
-constexpr std::array kEmblemResources{IDR_EMBLEM_THEME1, IDR_EMBLEM_THEME2, IDR_EMBLEM_THEME3};
-static_assert(kEmblemResources.size() == kReelThemes.size(), "one emblem per reel theme");
 
 struct EmptyDialogTemplate {
     DLGTEMPLATE header;
@@ -222,8 +218,7 @@ void HitListPanel::SetUp(const ListPanelSetUp& setUp) {
 void HitListPanel::SetEmblem(const ReelTheme* theme) {
     emblem_.reset();
     if (theme != nullptr && theme->number >= 1 && theme->number <= kReelThemeCount) {
-        emblem_ = std::make_unique<EmbeddedPicture>(
-            instance_, kEmblemResources[static_cast<std::size_t>(theme->number - 1)]);
+        emblem_ = std::make_unique<EmbeddedPicture>(instance_, theme->emblemPicture);
     }
     InvalidateRect(GetDlgItem(panel_, kImage0), nullptr, TRUE);
 }

@@ -4,7 +4,6 @@
 #include "windows/platform/embedded_picture.h"
 #include "windows/platform/pixel_bitmap.h"
 #include "windows/platform/window_class.h"
-#include "windows/resources/resource_ids.h"
 
 namespace kugidama::win {
 
@@ -15,9 +14,9 @@ constexpr wchar_t kClassName[] = L"KugidamaInfoPanel";
 }  // namespace
 
 InfoDigitStrips EmbeddedDigitStrips(HINSTANCE instance) {
-    return {EmbeddedPixels(instance, IDR_DIGIT_STRIP_RED),
-            EmbeddedPixels(instance, IDR_DIGIT_STRIP_GREEN),
-            EmbeddedPixels(instance, IDR_DIGIT_STRIP_YELLOW)};
+    return {EmbeddedPixels(instance, "digit_strip_red.png"),
+            EmbeddedPixels(instance, "digit_strip_green.png"),
+            EmbeddedPixels(instance, "digit_strip_yellow.png")};
 }
 
 InfoPanelView::InfoPanelView(HINSTANCE instance, HWND parent, InfoDigitStrips strips)

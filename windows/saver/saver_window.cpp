@@ -20,7 +20,6 @@
 #include "windows/platform/pixel_bitmap.h"
 #include "windows/platform/wide_text.h"
 #include "windows/platform/window_class.h"
-#include "windows/resources/resource_ids.h"
 #include "windows/saver/hit_list_panel.h"
 #include "windows/saver/info_panel_view.h"
 #include "windows/saver/monitor_covers.h"
@@ -31,10 +30,6 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"KugidamaSaver";
 constexpr wchar_t kCaption[] = L"SSaver";
-
-int ReelStripResource(int theme) {
-    return IDR_REEL_STRIP_THEME1 + (theme - 1);
-}
 
 }  // namespace
 
@@ -84,7 +79,8 @@ SaverWindow::SaverWindow(HINSTANCE instance, ProcessRecords& records, std::int32
         setup.window = {client_.width / multiple_, client_.height / multiple_};
         // Anything but ASCII digits becomes bytes no number has.
         setup.seed = StartSeed(Utf8FromWide(platform::EnvironmentVariable(L"KUGIDAMA_SEED")),
-                               std::chrono::system_clock::now());
+                               std::chrono::system_clock::now(),
+                               static_cast<std::uint32_t>(GetCurrentProcessId()));
         setup.frameLog = platform::EnvironmentVariable(L"KUGIDAMA_FRAME_LOG");
         setup.now = [] { return LocalNow(); };
         setup.dateForm = &dateForm_;
@@ -270,7 +266,7 @@ void SaverWindow::RunTick(SaverTick tick) {
 void SaverWindow::SetUpDisplay(const ReelTheme* theme, ReelStrip& strip) {
     if (theme != nullptr) {
         try {
-            const PixelBuffer pixels = EmbeddedPixels(instance_, ReelStripResource(theme->number));
+            const PixelBuffer pixels = EmbeddedPixels(instance_, theme->stripPicture);
             strip.CopyFrom(pixels.data(), pixels.width(), pixels.height(),
                            static_cast<std::size_t>(pixels.width()));
         } catch (const ProgramError& error) {

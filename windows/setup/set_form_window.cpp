@@ -6,13 +6,10 @@
 #include <cstddef>
 #include <string>
 
-#include "core/engine/machine_types.h"
 #include "core/records/frame_colours.h"
 #include "core/records/program_error.h"
-#include "core/records/reel_themes.h"
 #include "windows/platform/error_box.h"
 #include "windows/platform/wide_text.h"
-#include "windows/resources/program_version.h"
 #include "windows/resources/resource_ids.h"
 #include "windows/setup/dialog_placement.h"
 
@@ -20,7 +17,6 @@ namespace kugidama::win {
 
 namespace {
 
-constexpr wchar_t kCaption[] = L"くぎだまホール Ver. " KUGIDAMA_VERSION_WIDE;
 // The face the layout was drawn for; where it is missing, the font mapper takes another Japanese
 // face of the same kind for the Shift-JIS character set.
 constexpr wchar_t kFontFace[] = L"ＭＳ ゴシック";
@@ -29,6 +25,28 @@ constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAM
 // A button on the taskbar, as the program's only window.
 constexpr DWORD kDialogExStyle = WS_EX_APPWINDOW;
 constexpr DWORD kPageStyle = WS_CHILD | DS_CONTROL | WS_CLIPSIBLINGS;
+
+// The controls' numbers: the row of the layout table after the notebook's. ＯＫ is IDOK, so Enter
+// presses it through the dialog's keyboard handling; no control is IDCANCEL, as Esc is to do
+// nothing.
+constexpr int kNotebookId = 1000;
+constexpr int kFirstControlId = 1001;
+
+int ControlId(std::size_t row) {
+    return kSettingsFormLayout[row].kind == FormControlKind::kDefaultButton
+               ? IDOK
+               : kFirstControlId + static_cast<int>(row);
+}
+
+// The row of a control's number, or the table's size for none of them.
+std::size_t RowOf(int id) {
+    for (std::size_t row = 0; row < kSettingsFormLayout.size(); ++row) {
+        if (ControlId(row) == id) {
+            return row;
+        }
+    }
+    return kSettingsFormLayout.size();
+}
 
 // A dialog template without controls: the controls are made from the layout table, in pixels,
 // which a template (in dialog units) cannot hold.
@@ -46,86 +64,51 @@ EmptyDialogTemplate DialogTemplate(DWORD style, DWORD exStyle) {
     return result;
 }
 
-// The rows of one radio-button group, in the order of their table in the core.
-constexpr std::array kThemeButtons{kDigital1, kDigital2, kDigital3};
-constexpr std::array kMachineTypeButtons{kSpeck1, kSpeck2, kSpeck3, kSpeck4, kSpeck5, kSpeckX};
-constexpr std::array kFrameColourButtons{kColor1, kColor2, kColor3, kColor4, kColor5,
-                                         kColor6, kColor7, kColor8, kColor9, kColor10};
-static_assert(kThemeButtons.size() == kReelThemes.size(), "one button per reel theme");
-static_assert(kMachineTypeButtons.size() == kMachineTypes.size(), "one button per machine type");
-static_assert(kFrameColourButtons.size() == kFrameColours.size(), "one button per frame colour");
-
-constexpr std::array kThemeEmblems{kImage2, kImage3, kImage4};
-constexpr std::array kThemeNames{kLabel5, kLabel6, kLabel7};
-constexpr std::array kEmblemResources{IDR_EMBLEM_THEME1, IDR_EMBLEM_THEME2, IDR_EMBLEM_THEME3};
-static_assert(kEmblemResources.size() == kReelThemes.size(), "one emblem per reel theme");
-
-// The check boxes and the fields of the model that mirror them.
-struct CheckBoxField {
-    SetFormControlId id;
-    FormCheck SettingsFormControls::*field;
-};
-constexpr std::array kCheckBoxes{
-    CheckBoxField{kDispinf, &SettingsFormControls::dispinf},
-    CheckBoxField{kKakuKeep, &SettingsFormControls::kakuKeep},
-    CheckBoxField{kSound, &SettingsFormControls::sound},
-    CheckBoxField{kSoundFever, &SettingsFormControls::soundFever},
-    CheckBoxField{kSoundReach, &SettingsFormControls::soundReach},
-    CheckBoxField{kCheckList, &SettingsFormControls::checkList},
-    CheckBoxField{kKeep, &SettingsFormControls::keep},
-    CheckBoxField{kMouseMove, &SettingsFormControls::mouseMove},
-    CheckBoxField{kMouseClick, &SettingsFormControls::mouseClick},
-    CheckBoxField{kMouseDouble, &SettingsFormControls::mouseDouble},
-    CheckBoxField{kKeyDown, &SettingsFormControls::keyDown},
-};
-
-int FontPixels(ControlFont font) {
-    switch (font) {
-        case ControlFont::kThemeName:
-            return kThemeNameFontPixels;
-        case ControlFont::kColourMark:
-            return kColourMarkFontPixels;
-        case ControlFont::kBody:
-            break;
-    }
-    return kBodyFontPixels;
-}
-
-DWORD ControlStyle(const ControlPlace& place) {
-    DWORD style = WS_CHILD;
-    if (!place.hidden) {
-        style |= WS_VISIBLE;
-    }
-    if (place.groupStart) {
+// Shown at first: the settings form's controls as drawn hide what they hide before the dialog is.
+DWORD ControlStyle(const FormControl& control) {
+    DWORD style = WS_CHILD | WS_VISIBLE;
+    if (control.groupStart) {
         style |= WS_GROUP;
     }
-    switch (place.kind) {
-        case ControlKind::kButton:
+    switch (control.kind) {
+        case FormControlKind::kButton:
             return style | WS_TABSTOP | BS_PUSHBUTTON;
-        case ControlKind::kDefaultButton:
+        case FormControlKind::kDefaultButton:
             return style | WS_TABSTOP | BS_DEFPUSHBUTTON;
-        case ControlKind::kGroupBox:
+        case FormControlKind::kGroupBox:
             return style | BS_GROUPBOX;
-        case ControlKind::kRadioButton:
+        case FormControlKind::kRadioButton:
             // One stop of the Tab key per group; the arrow keys move within it.
-            return style | (place.groupStart ? WS_TABSTOP : 0) | BS_AUTORADIOBUTTON;
-        case ControlKind::kCheckBox:
+            return style | (control.groupStart ? WS_TABSTOP : 0) | BS_AUTORADIOBUTTON;
+        case FormControlKind::kCheckBox:
             return style | WS_TABSTOP | BS_AUTOCHECKBOX;
-        case ControlKind::kLabel:
+        case FormControlKind::kLabel:
             return style | SS_LEFT | SS_NOPREFIX;
-        case ControlKind::kPicture:
+        case FormControlKind::kPicture:
             return style | SS_OWNERDRAW | SS_NOTIFY;
     }
     return style;
 }
 
-const wchar_t* ControlClass(ControlKind kind) {
-    return kind == ControlKind::kLabel || kind == ControlKind::kPicture ? WC_STATICW : WC_BUTTONW;
+const wchar_t* ControlClass(FormControlKind kind) {
+    return kind == FormControlKind::kLabel || kind == FormControlKind::kPicture ? WC_STATICW
+                                                                                : WC_BUTTONW;
 }
 
-RECT ScaledRect(const RECT& rect, UINT dpi) {
-    return {Scaled(static_cast<int>(rect.left), dpi), Scaled(static_cast<int>(rect.top), dpi),
-            Scaled(static_cast<int>(rect.right), dpi), Scaled(static_cast<int>(rect.bottom), dpi)};
+// A place of the table on the window that holds the control (the page or the dialog), for `dpi`:
+// a control in a group box stands at the box's place plus its own.
+RECT ScaledPlace(const FormRect& rect, UINT dpi) {
+    return {Scaled(rect.left, dpi), Scaled(rect.top, dpi), Scaled(rect.Right(), dpi),
+            Scaled(rect.Bottom(), dpi)};
+}
+
+RECT ControlPlace(const FormControl& control, UINT dpi) {
+    FormRect rect = control.rect;
+    if (control.box != kNoBox) {
+        rect.left += kSettingsFormLayout[control.box].rect.left;
+        rect.top += kSettingsFormLayout[control.box].rect.top;
+    }
+    return ScaledPlace(rect, dpi);
 }
 
 void Place(HWND window, const RECT& rect) {
@@ -133,15 +116,11 @@ void Place(HWND window, const RECT& rect) {
                  rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-bool Checked(HWND button) {
+bool ButtonChecked(HWND button) {
     return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-void SetChecked(HWND button, bool checked) {
-    SendMessageW(button, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-}
-
-bool Shown(HWND window) {
+bool StyleVisible(HWND window) {
     // The window's own flag: IsWindowVisible would also ask the page, which may be hidden.
     return (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0;
 }
@@ -149,9 +128,9 @@ bool Shown(HWND window) {
 }  // namespace
 
 SetFormWindow::SetFormWindow(HINSTANCE instance, Settings& settings, HWND owner)
-    : instance_(instance), owner_(owner), form_(settings, files_) {
+    : instance_(instance), owner_(owner), form_(settings, files_, *this) {
     for (std::size_t i = 0; i < emblems_.size(); ++i) {
-        emblems_[i] = std::make_unique<EmbeddedPicture>(instance, kEmblemResources[i]);
+        emblems_[i] = std::make_unique<EmbeddedPicture>(instance, kReelThemes[i].emblemPicture);
     }
     const EmptyDialogTemplate dialogTemplate = DialogTemplate(kDialogStyle, kDialogExStyle);
     CreateDialogIndirectParamW(instance, &dialogTemplate.header, owner_, DialogProcedure,
@@ -165,10 +144,9 @@ SetFormWindow::SetFormWindow(HINSTANCE instance, Settings& settings, HWND owner)
         DestroyWindow(dialog_);
         throw;
     }
-    // The controls as the form draws them, before the settings are shown.
-    ShowControls(SettingsFormControls{});
+    form_.ShowDrawnForm();
     built_ = true;
-    FormCreate();
+    form_.Run(FormHandler::kFormCreate);
 }
 
 SetFormWindow::~SetFormWindow() {
@@ -251,7 +229,7 @@ INT_PTR SetFormWindow::HandleDialog(UINT message, WPARAM wParam, LPARAM lParam) 
         }
         case WM_CLOSE:
             // The caption's close button does what ｷｬﾝｾﾙ does.
-            Button3Click();
+            form_.Run(FormHandler::kButton3Click);
             return TRUE;
         case WM_DPICHANGED: {
             const auto* suggested = reinterpret_cast<const RECT*>(lParam);
@@ -272,7 +250,7 @@ INT_PTR SetFormWindow::HandleDialog(UINT message, WPARAM wParam, LPARAM lParam) 
 
 void SetFormWindow::BuildControls() {
     KeepDialogFromRescaling(dialog_);
-    SetWindowTextW(dialog_, kCaption);
+    SetWindowTextW(dialog_, WideFromUtf8(kSettingsFormCaption).c_str());
     const int bigIcon = GetSystemMetrics(SM_CXICON);
     const int smallIcon = GetSystemMetrics(SM_CXSMICON);
     SendMessageW(dialog_, WM_SETICON, ICON_BIG,
@@ -282,19 +260,19 @@ void SetFormWindow::BuildControls() {
                  reinterpret_cast<LPARAM>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_PROGRAM_ICON),
                                                      IMAGE_ICON, smallIcon, smallIcon, LR_SHARED)));
 
-    tab_ = CreateWindowExW(
-        0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | WS_GROUP, 0,
-        0, 0, 0, dialog_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTab1)), instance_, nullptr);
+    tab_ = CreateWindowExW(0, WC_TABCONTROLW, L"",
+                           WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | WS_GROUP, 0, 0, 0,
+                           0, dialog_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kNotebookId)),
+                           instance_, nullptr);
     if (tab_ == nullptr) {
         throw ProgramError("設定ダイアログのタブを作れません");
     }
-    for (int page = 0; page < kSetFormPageCount; ++page) {
-        std::wstring caption(kPageCaptions[static_cast<std::size_t>(page)]);
+    for (std::size_t page = 0; page < kSettingsFormPages.size(); ++page) {
+        std::wstring caption = WideFromUtf8(kSettingsFormPages[page].caption);
         TCITEMW item{};
         item.mask = TCIF_TEXT;
         item.pszText = caption.data();
-        SendMessageW(tab_, TCM_INSERTITEMW, static_cast<WPARAM>(page),
-                     reinterpret_cast<LPARAM>(&item));
+        SendMessageW(tab_, TCM_INSERTITEMW, page, reinterpret_cast<LPARAM>(&item));
 
         const EmptyDialogTemplate pageTemplate = DialogTemplate(kPageStyle, 0);
         const HWND pageWindow =
@@ -306,58 +284,54 @@ void SetFormWindow::BuildControls() {
         KeepDialogFromRescaling(pageWindow);
         // The page takes the look of the notebook's body under the system's visual style.
         EnableThemeDialogTexture(pageWindow, ETDT_ENABLETAB);
-        pages_[static_cast<std::size_t>(page)] = pageWindow;
+        pages_[page] = pageWindow;
     }
 
-    const auto places = SetFormControls();
-    for (std::size_t row = 0; row < places.size(); ++row) {
-        const ControlPlace& place = places[row];
+    for (std::size_t row = 0; row < kSettingsFormLayout.size(); ++row) {
+        const FormControl& control = kSettingsFormLayout[row];
         const HWND parent =
-            place.page == kOnDialog ? dialog_ : pages_[static_cast<std::size_t>(place.page)];
-        const std::wstring caption(place.caption);
-        const HWND control = CreateWindowExW(
-            0, ControlClass(place.kind), caption.c_str(), ControlStyle(place), 0, 0, 0, 0, parent,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)), instance_, nullptr);
-        if (control == nullptr) {
+            control.page == kOnDialog ? dialog_ : pages_[static_cast<std::size_t>(control.page)];
+        const HWND window = CreateWindowExW(
+            0, ControlClass(control.kind), WideFromUtf8(control.text).c_str(),
+            ControlStyle(control), 0, 0, 0, 0, parent,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(row))), instance_, nullptr);
+        if (window == nullptr) {
             throw ProgramError("設定ダイアログの部品を作れません");
         }
-        controls_[row] = control;
-    }
-    for (std::size_t i = 0; i < kThemeNames.size(); ++i) {
-        SetWindowTextW(Control(kThemeNames[i]), WideFromUtf8(kReelThemes[i].name).c_str());
-    }
-    // The marks take their colours only from the classic drawing; the visual style would paint
-    // them in its own text colour.
-    for (const SetFormControlId id : kFrameColourButtons) {
-        SetWindowTheme(Control(id), L"", L"");
+        controls_[row] = window;
+        // The marks take their colours only from the classic drawing; the visual style would
+        // paint them in its own text colour.
+        if (control.shows == FormShows::kFrameColourChoice) {
+            SetWindowTheme(window, L"", L"");
+        }
     }
     // The notebook lies under its pages, so clicks on a page reach the page's controls.
     SetWindowPos(tab_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    SendMessageW(dialog_, DM_SETDEFID, kButton1, 0);
+    SendMessageW(dialog_, DM_SETDEFID, IDOK, 0);
 
     LayOut(WindowDpi(dialog_), nullptr);
 }
 
 void SetFormWindow::LayOut(UINT dpi, const POINT* origin) {
     dpi_ = dpi;
-    for (std::size_t kind = 0; kind < fonts_.size(); ++kind) {
-        const HFONT font =
-            CreateFontW(-Scaled(FontPixels(static_cast<ControlFont>(kind)), dpi), 0, 0, 0,
-                        FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
-                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, kFontFace);
-        if (font == nullptr) {
+    for (std::size_t font = 0; font < fonts_.size(); ++font) {
+        const HFONT made =
+            CreateFontW(-Scaled(kFormFontPixels[font], dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+                        FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                        DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, kFontFace);
+        if (made == nullptr) {
             throw ProgramError("設定ダイアログのフォントを作れません");
         }
         // The controls still hold the old font; they take the new one below, before anything
         // is drawn again.
-        if (fonts_[kind] != nullptr) {
-            DeleteObject(fonts_[kind]);
+        if (fonts_[font] != nullptr) {
+            DeleteObject(fonts_[font]);
         }
-        fonts_[kind] = font;
+        fonts_[font] = made;
     }
-    const HFONT body = fonts_[static_cast<std::size_t>(ControlFont::kBody)];
+    const HFONT body = fonts_[static_cast<std::size_t>(FormFont::kBody)];
     SendMessageW(tab_, WM_SETFONT, reinterpret_cast<WPARAM>(body), FALSE);
-    const RECT tabRect = ScaledRect(kTabPlace, dpi);
+    const RECT tabRect = ScaledPlace(kSettingsFormNotebook, dpi);
     Place(tab_, tabRect);
 
     // The pages fill the notebook's body, whose size depends on the tabs' font.
@@ -368,13 +342,12 @@ void SetFormWindow::LayOut(UINT dpi, const POINT* origin) {
         Place(page, bodyArea);
     }
 
-    const auto places = SetFormControls();
-    for (std::size_t row = 0; row < places.size(); ++row) {
-        const HWND control = controls_[row];
-        SendMessageW(control, WM_SETFONT,
-                     reinterpret_cast<WPARAM>(fonts_[static_cast<std::size_t>(places[row].font)]),
+    for (std::size_t row = 0; row < kSettingsFormLayout.size(); ++row) {
+        const FormControl& control = kSettingsFormLayout[row];
+        SendMessageW(controls_[row], WM_SETFONT,
+                     reinterpret_cast<WPARAM>(fonts_[static_cast<std::size_t>(control.font)]),
                      FALSE);
-        Place(control, ScaledRect(places[row].rect, dpi));
+        Place(controls_[row], ControlPlace(control, dpi));
     }
 
     const int iconSize = Scaled(32, dpi);
@@ -385,7 +358,8 @@ void SetFormWindow::LayOut(UINT dpi, const POINT* origin) {
     }
     programIcon_ = icon;
 
-    const RECT client{0, 0, Scaled(kSetFormClientSize.cx, dpi), Scaled(kSetFormClientSize.cy, dpi)};
+    const RECT client{0, 0, Scaled(kSettingsFormClient.width, dpi),
+                      Scaled(kSettingsFormClient.height, dpi)};
     const RECT frame =
         WindowRectForClient(client, static_cast<DWORD>(GetWindowLongPtrW(dialog_, GWL_STYLE)),
                             static_cast<DWORD>(GetWindowLongPtrW(dialog_, GWL_EXSTYLE)), dpi);
@@ -397,64 +371,36 @@ void SetFormWindow::LayOut(UINT dpi, const POINT* origin) {
     InvalidateRect(dialog_, nullptr, TRUE);
 }
 
-HWND SetFormWindow::Control(SetFormControlId id) const {
-    const auto places = SetFormControls();
-    for (std::size_t row = 0; row < places.size(); ++row) {
-        if (places[row].id == id) {
-            return controls_[row];
-        }
-    }
-    return nullptr;
-}
-
 void SetFormWindow::ShowPage(int page) const {
-    for (int i = 0; i < kSetFormPageCount; ++i) {
-        ShowWindow(pages_[static_cast<std::size_t>(i)], i == page ? SW_SHOW : SW_HIDE);
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        ShowWindow(pages_[i], static_cast<int>(i) == page ? SW_SHOW : SW_HIDE);
     }
 }
 
 void SetFormWindow::Command(int id, int code) {
-    ReportingErrors(dialog_, [&] {
-        switch (id) {
-            case kButton1:
-                Button1Click();
-                break;
-            case kButton2:
-                Button2Click();
-                break;
-            case kButton3:
-                Button3Click();
-                break;
-            case kSound:
-                if (code == BN_CLICKED) {
-                    SoundClick();
-                }
-                break;
-            case kCheckList:
-                if (code == BN_CLICKED) {
-                    CheckListClick();
-                }
-                break;
-            case kImage1:
-                if (code == STN_DBLCLK) {
-                    Image1DblClick();
-                }
-                break;
-            default:
-                // IDCANCEL, from Esc, among them: no button answers it.
-                break;
-        }
-    });
+    const std::size_t row = RowOf(id);
+    // IDCANCEL, from Esc, among the numbers of no row: no button answers it.
+    if (row == kSettingsFormLayout.size()) {
+        return;
+    }
+    const FormControl& control = kSettingsFormLayout[row];
+    const int click = control.kind == FormControlKind::kPicture ? STN_DBLCLK : BN_CLICKED;
+    if (control.handler != FormHandler::kNone && code == click) {
+        ReportingErrors(dialog_, [&] { form_.Run(control.handler); });
+    }
 }
 
 bool SetFormWindow::DrawPicture(const DRAWITEMSTRUCT& item) const {
-    for (std::size_t i = 0; i < kThemeEmblems.size(); ++i) {
-        if (static_cast<int>(item.CtlID) == kThemeEmblems[i]) {
-            emblems_[i]->Draw(item.hDC, item.rcItem);
-            return true;
-        }
+    const std::size_t row = RowOf(static_cast<int>(item.CtlID));
+    if (row == kSettingsFormLayout.size()) {
+        return false;
     }
-    if (static_cast<int>(item.CtlID) == kImage1) {
+    const FormControl& control = kSettingsFormLayout[row];
+    if (control.shows == FormShows::kThemeEmblem) {
+        emblems_[control.choice]->Draw(item.hDC, item.rcItem);
+        return true;
+    }
+    if (control.shows == FormShows::kProgramIcon) {
         RECT area = item.rcItem;
         DrawThemeParentBackground(item.hwndItem, item.hDC, &area);
         DrawIconEx(item.hDC, item.rcItem.left, item.rcItem.top, programIcon_,
@@ -466,116 +412,58 @@ bool SetFormWindow::DrawPicture(const DRAWITEMSTRUCT& item) const {
 }
 
 INT_PTR SetFormWindow::ColourMark(HDC dc, HWND control) const {
-    const int id = GetDlgCtrlID(control);
-    for (std::size_t i = 0; i < kFrameColourButtons.size(); ++i) {
-        if (id == kFrameColourButtons[i]) {
-            const RgbColour& colour = kFrameColours[i];
-            SetTextColor(dc, RGB(colour.red, colour.green, colour.blue));
-            SetBkMode(dc, TRANSPARENT);
-            // The page's own background under the button, textured or plain.
-            DrawThemeParentBackground(control, dc, nullptr);
-            return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
-        }
+    const std::size_t row = RowOf(GetDlgCtrlID(control));
+    if (row < kSettingsFormLayout.size() &&
+        kSettingsFormLayout[row].shows == FormShows::kFrameColourChoice) {
+        const RgbColour& colour = kFrameColours[kSettingsFormLayout[row].choice];
+        SetTextColor(dc, RGB(colour.red, colour.green, colour.blue));
+        SetBkMode(dc, TRANSPARENT);
+        // The page's own background under the button, textured or plain.
+        DrawThemeParentBackground(control, dc, nullptr);
+        return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
     }
     // Every other control gets the page's default, the notebook's body.
     return FALSE;
 }
 
-void SetFormWindow::FormCreate() {
-    form_.TakeControls(ControlsShown());
-    Follow(form_.FormCreate());
+bool SetFormWindow::Checked(std::size_t row) const {
+    return ButtonChecked(controls_[row]);
 }
 
-void SetFormWindow::Button1Click() {
-    form_.TakeControls(ControlsShown());
-    Follow(form_.Button1Click());
+bool SetFormWindow::Enabled(std::size_t row) const {
+    return IsWindowEnabled(controls_[row]) != FALSE;
 }
 
-void SetFormWindow::Button2Click() {
-    form_.TakeControls(ControlsShown());
-    Follow(form_.Button2Click());
+bool SetFormWindow::Shown(std::size_t row) const {
+    return StyleVisible(controls_[row]);
 }
 
-void SetFormWindow::Button3Click() {
-    form_.TakeControls(ControlsShown());
-    Follow(form_.Button3Click());
+int SetFormWindow::Page() const {
+    return static_cast<int>(SendMessageW(tab_, TCM_GETCURSEL, 0, 0));
 }
 
-void SetFormWindow::Image1DblClick() {
-    form_.TakeControls(ControlsShown());
-    form_.Image1DblClick();
-    ShowControls(form_.Controls());
+void SetFormWindow::SetChecked(std::size_t row, bool checked) {
+    SendMessageW(controls_[row], BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-void SetFormWindow::SoundClick() {
-    form_.TakeControls(ControlsShown());
-    form_.SoundClick();
-    ShowControls(form_.Controls());
+void SetFormWindow::SetEnabled(std::size_t row, bool enabled) {
+    EnableWindow(controls_[row], enabled ? TRUE : FALSE);
 }
 
-void SetFormWindow::CheckListClick() {
-    form_.TakeControls(ControlsShown());
-    form_.CheckListClick();
-    ShowControls(form_.Controls());
+void SetFormWindow::SetShown(std::size_t row, bool shown) {
+    ShowWindow(controls_[row], shown ? SW_SHOWNA : SW_HIDE);
 }
 
-SettingsFormControls SetFormWindow::ControlsShown() const {
-    SettingsFormControls controls = form_.Controls();
-    const auto checkedRow = [this](const auto& buttons) {
-        for (std::size_t i = 0; i < buttons.size(); ++i) {
-            if (Checked(Control(buttons[i]))) {
-                return i;
-            }
-        }
-        return buttons.size();
-    };
-    controls.theme = checkedRow(kThemeButtons);
-    controls.machineType = checkedRow(kMachineTypeButtons);
-    controls.frameColour = checkedRow(kFrameColourButtons);
-    controls.typeXShown = Shown(Control(kSpeckX));
-    for (const CheckBoxField& box : kCheckBoxes) {
-        const HWND control = Control(box.id);
-        controls.*box.field = {Checked(control), IsWindowEnabled(control) != FALSE};
-    }
-    controls.page = static_cast<int>(SendMessageW(tab_, TCM_GETCURSEL, 0, 0));
-    return controls;
+void SetFormWindow::SetPage(int page) {
+    SendMessageW(tab_, TCM_SETCURSEL, static_cast<WPARAM>(page), 0);
+    ShowPage(page);
 }
 
-void SetFormWindow::ShowControls(const SettingsFormControls& controls) const {
-    // A radio group shows the model's row; a row outside the group leaves the buttons as they are.
-    const auto checkRow = [this](const auto& buttons, std::size_t row) {
-        if (row >= buttons.size()) {
-            return;
-        }
-        for (std::size_t i = 0; i < buttons.size(); ++i) {
-            SetChecked(Control(buttons[i]), i == row);
-        }
-    };
-    checkRow(kThemeButtons, controls.theme);
-    checkRow(kMachineTypeButtons, controls.machineType);
-    checkRow(kFrameColourButtons, controls.frameColour);
-    ShowWindow(Control(kSpeckX), controls.typeXShown ? SW_SHOWNA : SW_HIDE);
-    for (const CheckBoxField& box : kCheckBoxes) {
-        const HWND control = Control(box.id);
-        const FormCheck& check = controls.*box.field;
-        SetChecked(control, check.checked);
-        EnableWindow(control, check.enabled ? TRUE : FALSE);
-    }
-    SendMessageW(tab_, TCM_SETCURSEL, static_cast<WPARAM>(controls.page), 0);
-    ShowPage(controls.page);
+void SetFormWindow::ShowError(const std::string& text) {
+    ShowErrorBox(dialog_, text);
 }
 
-void SetFormWindow::Follow(const SettingsFormAnswer& answer) {
-    if (!answer.error.empty()) {
-        ShowErrorBox(dialog_, answer.error);
-    }
-    ShowControls(form_.Controls());
-    if (answer.close) {
-        Close();
-    }
-}
-
-void SetFormWindow::Close() {
+void SetFormWindow::CloseDialog() {
     if (dialog_ != nullptr) {
         ReleaseOwner();
         DestroyWindow(dialog_);

@@ -1,24 +1,28 @@
-// The settings dialog on Windows: native controls laid out from set_form_layout's table, a view
-// over the settings form model of the core, which holds every rule (what the controls show, what
-// the sound and list boxes enable, the exit-method check, saving). The dialog's own work is copying
-// the controls to and from the model and doing what the model's answer says.
+// The settings dialog on Windows: native controls made from the core's layout table
+// (core/setup/settings_form_layout.h), the same table the Qt dialog is made from, scaled to the
+// DPI of the monitor. What the controls show and what the buttons do are the settings form's
+// rules; SettingsFormDialog runs them on the controls' states, which this window reads and sets
+// by the table's row.
 #pragma once
 
 #include <windows.h>
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "core/records/reel_themes.h"
 #include "core/records/settings_record.h"
-#include "core/setup/settings_form.h"
+#include "core/setup/settings_form_dialog.h"
+#include "core/setup/settings_form_layout.h"
 #include "windows/platform/dpi_scale.h"
 #include "windows/platform/embedded_picture.h"
-#include "windows/setup/set_form_layout.h"
 #include "windows/setup/settings_form_files.h"
 
 namespace kugidama::win {
 
-class SetFormWindow {
+class SetFormWindow : private SettingsFormWidgets {
   public:
     // Builds the dialog, hidden, and loads the settings into it (an unreadable settings file is
     // reported in the error box; the dialog then opens on the defaults). Throws ProgramError when
@@ -26,7 +30,7 @@ class SetFormWindow {
     // Saver Settings' window), the dialog belongs to it: it opens over it, stays above it, and
     // the owner takes no input until the dialog has closed.
     SetFormWindow(HINSTANCE instance, Settings& settings, HWND owner = nullptr);
-    ~SetFormWindow();
+    ~SetFormWindow() override;
     SetFormWindow(const SetFormWindow&) = delete;
     SetFormWindow& operator=(const SetFormWindow&) = delete;
 
@@ -46,28 +50,26 @@ class SetFormWindow {
     // Places and sizes everything for `dpi`, keeping the window's top-left corner at `origin`
     // (or centring it on the screen when `origin` is null).
     void LayOut(UINT dpi, const POINT* origin);
-    HWND Control(SetFormControlId id) const;
     void ShowPage(int page) const;
 
-    // What the viewer did.
+    // What the viewer did: the handler of the control's row, when the notification is its click
+    // (a picture's double click).
     void Command(int id, int code);
     bool DrawPicture(const DRAWITEMSTRUCT& item) const;
     // The colour buttons' marks are drawn in the frame colour each stands for.
     INT_PTR ColourMark(HDC dc, HWND control) const;
 
-    // The model's handlers, each run on what the controls show and followed by what it says.
-    void FormCreate();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Image1DblClick();
-    void SoundClick();
-    void CheckListClick();
-
-    SettingsFormControls ControlsShown() const;
-    void ShowControls(const SettingsFormControls& controls) const;
-    void Follow(const SettingsFormAnswer& answer);
-    void Close();
+    // SettingsFormWidgets, by the row of the layout table.
+    bool Checked(std::size_t row) const override;
+    bool Enabled(std::size_t row) const override;
+    bool Shown(std::size_t row) const override;
+    int Page() const override;
+    void SetChecked(std::size_t row, bool checked) override;
+    void SetEnabled(std::size_t row, bool enabled) override;
+    void SetShown(std::size_t row, bool shown) override;
+    void SetPage(int page) override;
+    void ShowError(const std::string& text) override;
+    void CloseDialog() override;
     // Gives the owner its input back, before the dialog goes, so that it is the active window
     // again.
     void ReleaseOwner();
@@ -75,17 +77,18 @@ class SetFormWindow {
     HINSTANCE instance_;
     HWND owner_;
     SettingsFormWindowsFiles files_;
-    SettingsForm form_;
-    std::array<std::unique_ptr<EmbeddedPicture>, 3> emblems_;
+    SettingsFormDialog form_;
+    // By the row of kReelThemes.
+    std::array<std::unique_ptr<EmbeddedPicture>, kReelThemes.size()> emblems_;
 
     HWND dialog_ = nullptr;
     HWND tab_ = nullptr;
-    std::array<HWND, kSetFormPageCount> pages_{};
-    // By the row of SetFormControls().
-    std::array<HWND, kSetFormControlCount> controls_{};
+    std::array<HWND, kSettingsFormPages.size()> pages_{};
+    // By the row of the layout table.
+    std::array<HWND, kSettingsFormLayout.size()> controls_{};
     UINT dpi_ = kDesignDpi;
-    std::array<HFONT, 3> fonts_{};  // by ControlFont
-    HICON programIcon_ = nullptr;   // Image1, at the size for dpi_
+    std::array<HFONT, kFormFontPixels.size()> fonts_{};  // by FormFont
+    HICON programIcon_ = nullptr;                        // at the size for dpi_
     // Set once the dialog stands: from then on its closing ends the message loop. A dialog that
     // could not be built ends no loop, so the error box that tells why stays up.
     bool built_ = false;

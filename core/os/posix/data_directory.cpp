@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 #include "core/os/file_system.h"
 
@@ -158,7 +159,18 @@ std::filesystem::path DataDirectory() {
 std::string DataDirectoryProblem() {
     const std::string chosen = Environment("KUGIDAMA_DIR");
     if (chosen.empty() || IsUtf8Text(chosen)) {
-        return {};
+        // Made now, where a save would make it: a folder that cannot be made (a file on its way, a
+        // place the user may not write) would let a saver play a whole session only to lose it.
+        const std::filesystem::path folder = DataDirectory();
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        std::error_code ignored;
+        if (std::filesystem::is_directory(folder, ignored)) {
+            return {};
+        }
+        return "the data folder " + folder.native() + " cannot be made: " +
+               (error ? SystemErrorText(static_cast<std::uint32_t>(error.value()))
+                      : std::string("something else stands in its place"));
     }
     const BytesNamedDirectory& held = OpenByBytes(chosen);
     if (held.descriptor < 0) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
 
 #include "core/engine/engine_state.h"
 
@@ -54,6 +55,20 @@ TEST(RandomGenerator, ResultAlwaysBelowRange) {
             ASSERT_LT(RandomBelow(state, n), n);
         }
     }
+}
+
+// Savers started in the same millisecond take different seeds; a process's number changes nothing
+// but that.
+TEST(RandomGenerator, ClockSeedsOfOneMomentDifferByProcess) {
+    const auto moment = std::chrono::system_clock::time_point(std::chrono::hours(24 * 20000) +
+                                                              std::chrono::milliseconds(12345));
+    EXPECT_EQ(ClockSeed(moment, 0), MillisecondsSinceMidnightUtc(moment));
+    std::set<std::uint32_t> seeds;
+    for (std::uint32_t pid = 1; pid <= 4096; ++pid) {
+        seeds.insert(ClockSeed(moment, pid));
+    }
+    EXPECT_EQ(seeds.size(), 4096u);
+    EXPECT_NE(ClockSeed(moment, 4242), ClockSeed(moment + std::chrono::milliseconds(1), 4242));
 }
 
 TEST(RandomGenerator, MillisecondsSinceMidnightUtc) {

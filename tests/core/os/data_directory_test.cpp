@@ -131,6 +131,30 @@ TEST(DataDirectory, ANameThatIsNotUtf8TextIsTakenByteForByte) {
 #endif
 }
 
+// A data folder that cannot be made (a file on its way) is told at the start, so that no saver
+// plays a session it cannot save; a missing one is made.
+TEST(DataDirectory, AFolderThatCannotBeMadeIsAProblem) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the Windows data folder is made by the shell";
+#else
+    testing::TemporaryFolder base;
+    ASSERT_TRUE(base.IsValid());
+    const std::string blocker = base.Path().native() + "/file";
+    testing::WriteBytes(blocker, "x");
+    {
+        ScopedEnvironment dir("KUGIDAMA_DIR", (blocker + "/sub").c_str());
+        EXPECT_EQ(DataDirectoryProblem(), "the data folder " + blocker +
+                                              "/sub cannot be made: " + SystemErrorText(ENOTDIR));
+    }
+    {
+        const std::string missing = base.Path().native() + "/a/b";
+        ScopedEnvironment dir("KUGIDAMA_DIR", missing.c_str());
+        EXPECT_EQ(DataDirectoryProblem(), "");
+        EXPECT_TRUE(std::filesystem::is_directory(missing));
+    }
+#endif
+}
+
 // A name that is not UTF-8 text and cannot be opened is told to the viewer at the start, with the
 // bytes written so that the message stays text.
 TEST(DataDirectory, AFolderThatCannotBeOpenedIsAProblem) {

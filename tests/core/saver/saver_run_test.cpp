@@ -64,6 +64,9 @@ class RecordingView : public SaverRunView, private DisplayPresenter {
     }
     int ShowCursor(bool show) override {
         cursorCount += show ? 1 : -1;
+        if (show && onPointerShown) {
+            onPointerShown();
+        }
         return cursorCount;
     }
     // Players that note what they play, by their file's name; one that opens `soundError`'s file
@@ -124,6 +127,9 @@ class RecordingView : public SaverRunView, private DisplayPresenter {
     std::vector<std::string> calls;
     // Whatever a test wants done while an error box is open.
     std::function<void()> onError;
+    // Whatever a test wants done while the pointer is shown again (where a stuck window system
+    // can hold a close up after its save).
+    std::function<void()> onPointerShown;
 };
 
 // The day's files in memory.
@@ -1123,6 +1129,23 @@ TEST_F(SaverRunTest, TheSaveBeforeTheProcessEndsFindsTheClosesSave) {
     EXPECT_EQ(files_.saves.size(), 1u);
 }
 
+// The close has saved but is held up before it reports (its window system does not answer): the
+// end of the process reports what could not be written, and the close reports nothing twice.
+TEST_F(SaverRunTest, AnEndDuringTheCloseReportsWhatTheCloseCouldNotWrite) {
+    files_.saveErrors = {"cannot write"};
+    SaverRun& run = Start();
+    SaverRun::EndingSave ending;
+    view_.onPointerShown = [&] {
+        if (run.Closed() && ending.errors.empty()) {
+            ending = run.SaveBeforeProcessEnds();
+        }
+    };
+    run.FormCloseQuery();
+    EXPECT_EQ(ending.errors, files_.saveErrors);
+    EXPECT_TRUE(view_.errors.empty());
+    EXPECT_EQ(files_.saves.size(), 1u);
+}
+
 TEST_F(SaverRunTest, ASoundThatCannotBeOpenedIsReportedAndTheRunGoesOn) {
     view_.soundError = "KUGIDAMA_REACH.WAV: no sound";
     files_.stored.sound = files_.stored.soundreach = true;
@@ -1196,7 +1219,7 @@ TEST(StartSeed, TakesUnsigned32BitDecimalsOnlyElseTheClock) {
         {"99999999999", clockSeed},
     };
     for (const auto& [text, seed] : cases) {
-        EXPECT_EQ(StartSeed(text, clock), seed) << text;
+        EXPECT_EQ(StartSeed(text, clock, 0), seed) << text;
     }
 }
 

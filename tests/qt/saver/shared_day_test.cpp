@@ -25,110 +25,18 @@
 #include "core/storage/ini_text.h"
 #include "tests/file_bytes.h"
 #include "tests/program_run.h"
+#include "tests/qt/saver/saver_process.h"
 
 namespace kugidama {
 namespace {
 
-// One big-hit line as the program writes it (code page 932), for the files the tests start from.
-constexpr char kHitLine[] =
-    "\x87\x40\x87\x40\x87\x40\x81\x40    12 \x81\x40\x81\x40\x81\x40  8:00:00\r\n";
-
-QByteArray DateText(const QDate& day) {
-    return QLocale::system().toString(day, QLocale::ShortFormat).toUtf8();
-}
-
+using testing::Complaints;
+using testing::DataFolder;
+using testing::DateText;
+using testing::kHitLine;
 using testing::ReadFile;
+using testing::Saver;
 using testing::WriteFile;
-
-// The day's files in a folder of the test's own.
-class DataFolder {
-  public:
-    QString Path() const { return dir_.path(); }
-    QString IniPath() const { return dir_.filePath("KUGIDAMA.INI"); }
-    QString HistoryPath() const { return dir_.filePath("KUGIDAMA.DAT"); }
-
-    // The settings (information panel on, so the counters are stored), the day's counters and
-    // `lines` big-hit lines.
-    void Store(const QByteArray& settings, const QByteArray& date, int lines, int allcount) {
-        WriteFile(IniPath(),
-                  "[KUGIDAMA-CONFIG]\r\ndigital=1\r\ndispinf=1\r\nkeep=1\r\n" + settings +
-                      "[KUGIDAMA-FEVER]\r\nfevercount=" + QByteArray::number(lines) +
-                      "\r\nallcount=" + QByteArray::number(allcount) + "\r\ndate=" + date + "\r\n");
-        WriteFile(HistoryPath(), QByteArray(kHitLine).repeated(lines));
-    }
-
-    IniText Ini() const { return IniText(ReadFile(IniPath()).toStdString()); }
-    int Fevercount() const { return Ini().ReadInteger("KUGIDAMA-FEVER", "fevercount", -1); }
-    int Allcount() const { return Ini().ReadInteger("KUGIDAMA-FEVER", "allcount", -1); }
-    std::string Date() const { return Ini().Value("KUGIDAMA-FEVER", "date").value_or(""); }
-    QByteArray History() const { return ReadFile(HistoryPath()); }
-    int HistoryLines() const { return static_cast<int>(History().count("\r\n")); }
-
-  private:
-    QTemporaryDir dir_;
-};
-
-// The saver program, full screen on Qt's offscreen platform (no X server is needed to play and
-// save a day), with its error output in a file of its own.
-class Saver {
-  public:
-    Saver(const DataFolder& data, std::uint32_t seed, const QStringList& extraEnvironment = {})
-        : Saver(data.Path(), seed, extraEnvironment) {}
-    Saver(const QString& dataPath, std::uint32_t seed, const QStringList& extraEnvironment = {}) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        environment.insert("KUGIDAMA_DIR", dataPath);
-        environment.insert("KUGIDAMA_SEED", QString::number(seed));
-        environment.remove("XSCREENSAVER_WINDOW");
-        // A sanitizer build must not fail the run over what system libraries keep at exit.
-        if (!environment.contains("LSAN_OPTIONS")) {
-            environment.insert("LSAN_OPTIONS",
-                               "suppressions=" KUGIDAMA_LEAK_SUPPRESSIONS ":print_suppressions=0");
-        }
-        for (const QString& entry : extraEnvironment) {
-            const qsizetype equals = entry.indexOf('=');
-            const QString name = entry.left(equals);
-            const QString value = entry.mid(equals + 1);
-            environment.insert(name, name == "ASAN_OPTIONS" && environment.contains(name)
-                                         ? environment.value(name) + ":" + value
-                                         : value);
-        }
-        process_.setProcessEnvironment(environment);
-        errors_.open();  // names the file
-        process_.setStandardErrorFile(errors_.fileName());
-        process_.start(KUGIDAMA_PROGRAM, {"/s"});
-        process_.waitForStarted(10000);
-    }
-    ~Saver() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished(5000);
-        }
-    }
-    // Whether it is still there (QProcess notices an end only when asked to wait for one).
-    bool Running() { return !process_.waitForFinished(0) && process_.state() == QProcess::Running; }
-    void Terminate() { ::kill(static_cast<pid_t>(process_.processId()), SIGTERM); }
-    bool WaitForEnd(int limitMs = 20000) { return process_.waitForFinished(limitMs); }
-    bool EndedCleanly() const {
-        return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
-    }
-    QByteArray ErrorOutput() { return ReadFile(errors_.fileName()); }
-
-  private:
-    QTemporaryFile errors_;
-    QProcess process_;
-};
-
-// What a saver wrote on stderr beyond Qt's own notes about the environment.
-QByteArray Complaints(Saver& saver) {
-    QByteArray complaints;
-    for (const QByteArray& line : saver.ErrorOutput().split('\n')) {
-        if (!line.isEmpty() && !line.startsWith("QStandardPaths:")) {
-            complaints += line + "\n";
-        }
-    }
-    return complaints;
-}
 
 // Saver A started a new day and has had a big hit; saver B is started, and A is ended a moment
 // later, before or after B has read the day's files. A's hit is in the list and in the counters

@@ -34,6 +34,7 @@
 #include "core/records/frame_colours.h"
 #include "core/records/reel_themes.h"
 #include "core/records/settings_record.h"
+#include "core/setup/settings_form_layout.h"
 #include "core/storage/data_files.h"
 #include "core/storage/settings_file.h"
 #include "qt/platform/filesystem_path.h"
@@ -252,6 +253,11 @@ TEST_F(SetFormTest, OpensAsAFixedWindowOnTheVersionPage) {
         EXPECT_LE(tab.right(), Tabs()->width()) << page;
     }
     EXPECT_EQ(Find<QLabel>("Label11")->text(), QStringLiteral("くぎだまホール  Ver. 1.3.1"));
+    // The layout table keeps its controls within this room on every page.
+    for (int page = 0; page < Tabs()->count(); ++page) {
+        EXPECT_GE(Tabs()->widget(page)->width(), kSettingsFormPageRoom.width) << page;
+        EXPECT_GE(Tabs()->widget(page)->height(), kSettingsFormPageRoom.height) << page;
+    }
 }
 
 // The room the style leaves for a button's caption, beside its indicator or inside its frame.
@@ -511,8 +517,8 @@ TEST_F(SetFormTest, StoredChoicesShowOnTheirButtonsAndSave) {
         int saved;
     };
     const Case cases[] = {
-        {"digital", "3", "digital3", 3}, {"speck", "4", "speck4", 4}, {"speck", "9", "SpeckX", 9},
-        {"color", "10", "color10", 10},  {"color", "7", "color7", 7},
+        {"digital", "3", "Digital3", 3}, {"speck", "4", "SpeckD", 4}, {"speck", "9", "SpeckX", 9},
+        {"color", "10", "Color10", 10},  {"color", "7", "Color7", 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
@@ -534,18 +540,18 @@ TEST_F(SetFormTest, ChoicesMadeByClicksAreSaved) {
     Open();
     QTest::mouseDClick(Find<QWidget>("Image1"), Qt::LeftButton);
     TurnTo(0);
-    Click("digital2");
-    Click("digital3");
-    EXPECT_FALSE(Checked("digital1"));
-    EXPECT_FALSE(Checked("digital2"));
+    Click("Digital2");
+    Click("Digital3");
+    EXPECT_FALSE(Checked("Digital1"));
+    EXPECT_FALSE(Checked("Digital2"));
     TurnTo(1);
     Click("SpeckX");
-    EXPECT_FALSE(Checked("Speck5"));
+    EXPECT_FALSE(Checked("SpeckE"));
     TurnTo(2);
     Click("Dispinf");
     Click("KakuKeep");
     TurnTo(3);
-    Click("color8");
+    Click("Color8");
     Click("MouseMove");
     Click("KeyDown");
     Click("Button1");
@@ -571,7 +577,7 @@ TEST_F(SetFormTest, EveryColourButtonSavesItsNumber) {
     TurnTo(3);
     for (int number = static_cast<int>(kFrameColours.size()); number >= 1; --number) {
         SCOPED_TRACE(number);
-        Click(("color" + std::to_string(number)).c_str());
+        Click(("Color" + std::to_string(number)).c_str());
         Click("Button2");
         EXPECT_EQ(Stored().color, number);
     }
@@ -585,7 +591,7 @@ TEST_F(SetFormTest, EveryThemeOfTheTableHasItsButtonNameAndEmblem) {
     const auto labels = form_->findChildren<QLabel*>();
     for (const ReelTheme& theme : kReelThemes) {
         SCOPED_TRACE(theme.number);
-        const std::string button = "digital" + std::to_string(theme.number);
+        const std::string button = "Digital" + std::to_string(theme.number);
         Click(button.c_str());
         Click("Button2");
         EXPECT_EQ(Stored().digital, theme.number);
