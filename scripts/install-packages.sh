@@ -24,6 +24,9 @@ packages=(
     # build
     cmake ninja-build g++ ccache pkg-config
     qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools libxcb1-dev
+    # the Wayland presenter: libwayland-client and its cursors, wayland-scanner, the stable
+    # protocols, xkbcommon for the keys
+    libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev
     libgtest-dev libgmock-dev libbenchmark-dev clang-format
     # the odds sheet's exact fractions (Boost.Multiprecision, header-only)
     libboost-dev
@@ -46,6 +49,10 @@ packages=(
     strace
     # a real screen-saver host for the host test, and xrandr to give its display two monitors
     xscreensaver x11-xserver-utils
+    # the Wayland tests: a headless compositor, its pictures of an output, keys, the idle daemon,
+    # Qt's Wayland platform for another program's window; pkill for the idle daemon's resume;
+    # XWayland for the saver with Qt on X11 in a Wayland session
+    sway grim wtype swayidle qt6-wayland procps xwayland
     # the Windows program's installer and zip (scripts/build-windows-installer.sh)
     nsis zip
     # the Debian package and the checkers of what it installs: lintian, desktop entries,

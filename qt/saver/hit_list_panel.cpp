@@ -97,7 +97,9 @@ void HitListPanel::AddLine(const QString& text) {
 void HitListPanel::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         const QWidget* focused = focusWidget();
-        const bool visible = focused != nullptr && focused->isVisible();
+        // Visible to the panel: on Wayland the saver window itself is never shown (its surfaces
+        // are).
+        const bool visible = focused != nullptr && focused->isVisibleTo(this);
         const ListPanelFocus focus = visible && focused == Button2   ? ListPanelFocus::kContinue
                                      : visible && focused == Button1 ? ListPanelFocus::kEnd
                                                                      : ListPanelFocus::kNone;

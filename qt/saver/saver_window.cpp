@@ -39,6 +39,9 @@
 #include "qt/saver/wave_player_loader.h"
 #include "qt/saver/x11_display_presenter.h"
 #include "qt/shell/locale_date_form.h"
+#ifdef KUGIDAMA_HAVE_WAYLAND
+#include "qt/wayland/wayland_saver_screen.h"
+#endif
 
 namespace kugidama {
 
@@ -172,6 +175,24 @@ QSize TSSaver::PlaceWindow() {
             platform::SmallerThanItsMonitor(QRect(parentWatch_->ScreenPosition(), parentSize));
         return parentSize;
     }
+#ifdef KUGIDAMA_HAVE_WAYLAND
+    // In a Wayland session the compositor's overlay layer, whatever platform Qt runs on: under
+    // XWayland a window cannot reach every output.
+    if (!options_.screenSize.isValid()) {
+        WaylandSaverScreen::CoverInput cover;
+        cover.moved = [this](int monitor, QPoint at) {
+            OtherMonitorMouseMove(monitor, at.x(), at.y());
+        };
+        cover.pressed = [this] { LeftButtonDown(); };
+        cover.released = [this] { LeftButtonUp(true); };
+        cover.doubleClicked = [this] { FormDblClick(); };
+        wayland_ = WaylandSaverScreen::Create(*this, std::move(cover), [this] { EndRun(); });
+        if (wayland_) {
+            resize(wayland_->LayoutSize());
+            return wayland_->LayoutSize();
+        }
+    }
+#endif
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     if (const QScreen* primary = QGuiApplication::primaryScreen()) {
         setGeometry(primary->geometry());
@@ -231,6 +252,11 @@ void TSSaver::Timer1Timer() {
 }
 
 DisplayPresenter& TSSaver::Presenter() {
+#ifdef KUGIDAMA_HAVE_WAYLAND
+    if (wayland_) {
+        return *wayland_;
+    }
+#endif
     TryPresenter();
     if (presenter_ && !Scaled()) {
         return *presenter_;
@@ -248,6 +274,9 @@ void TSSaver::UpdateLayoutArea(const PictureRect& area) {
 }
 
 void TSSaver::TryPresenter() {
+    if (wayland_) {
+        return;  // the display goes to the compositor's surfaces, never to this window
+    }
     if (presenterTried_) {
         if (presenter_) {
             presenter_->FollowWindow(*this);
@@ -286,10 +315,22 @@ void TSSaver::ShowInfoPanel(const InfoPanelDigits& digits, bool shown) {
     if (offstage_) {
         update();  // drawn into the scaled picture
     }
+#ifdef KUGIDAMA_HAVE_WAYLAND
+    if (wayland_) {
+        wayland_->ShowWidget(infpanel_, shown);
+    }
+#endif
 }
 
 std::unique_ptr<SoundPlayer> TSSaver::MakeSoundPlayer() {
     return makePlayer_();
+}
+
+void TSSaver::setVisible(bool visible) {
+    if (wayland_ && visible) {
+        return;
+    }
+    QWidget::setVisible(visible);
 }
 
 void TSSaver::showEvent(QShowEvent* event) {
@@ -341,6 +382,12 @@ void TSSaver::HideMonitorCovers() {
     for (const auto& cover : covers_) {
         cover->hide();
     }
+#ifdef KUGIDAMA_HAVE_WAYLAND
+    // The desktop comes back at once, before the day is saved.
+    if (wayland_) {
+        wayland_->Withdraw();
+    }
+#endif
 }
 
 void TSSaver::CloseWindow() {
@@ -407,12 +454,22 @@ void TSSaver::ShowListPanel(bool shown) {
         panel1_->raise();
         TakeKeyboard();
         panel1_->Button1->setFocus();
+#ifdef KUGIDAMA_HAVE_WAYLAND
+        if (wayland_) {
+            wayland_->ShowWidget(panel1_, true);
+        }
+#endif
         return;
     }
     panel1_->hide();
     // Keys go to the window again, not to a hidden button.
     setFocusPolicy(Qt::StrongFocus);
     setFocus();
+#ifdef KUGIDAMA_HAVE_WAYLAND
+    if (wayland_) {
+        wayland_->ShowWidget(panel1_, false);
+    }
+#endif
 }
 
 int TSSaver::ShowCursor(bool show) {
@@ -430,6 +487,12 @@ void TSSaver::TakeKeyboard() {
 }
 
 void TSSaver::ApplyCursor() {
+#ifdef KUGIDAMA_HAVE_WAYLAND
+    if (wayland_) {
+        wayland_->ShowPointer(platform::CursorVisible());
+        return;
+    }
+#endif
     if (platform::CursorVisible()) {
         unsetCursor();
     } else {
@@ -444,6 +507,17 @@ void TSSaver::ShowError(const std::string& text, SaverErrorTo to) {
     } else if (options_.reportError) {
         options_.reportError(shown);
     } else {
+#ifdef KUGIDAMA_HAVE_WAYLAND
+        // The box is an ordinary window, which nothing shows above the saver's overlay layer.
+        if (wayland_) {
+            wayland_->Withdraw();
+            platform::ShowErrorBox(shown, nullptr);
+            if (!Closed()) {
+                wayland_->Restore();
+            }
+            return;
+        }
+#endif
         platform::ShowErrorBox(shown, this);
     }
 }

@@ -45,6 +45,7 @@ class Infpanel;
 class HitListPanel;
 class MonitorCover;
 class X11DisplayPresenter;
+class WaylandSaverScreen;
 
 // What a saver run takes from its surroundings; each has the real thing as its default, and tests
 // replace them.
@@ -142,6 +143,8 @@ class TSSaver : public QWidget, private SaverRunView {
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;  // FormCloseQuery
     void showEvent(QShowEvent* event) override;
+    // On the Wayland presenter's path the window itself is never shown: its surfaces are.
+    void setVisible(bool visible) override;
     // The window shows no focus, so a change of focus repaints nothing (Qt's own would repaint
     // the whole window).
     void focusInEvent(QFocusEvent*) override {}
@@ -253,6 +256,9 @@ class TSSaver : public QWidget, private SaverRunView {
     // Full screen: the other monitors, black while the saver runs.
     bool fullScreen_ = false;
     std::vector<std::unique_ptr<MonitorCover>> covers_;
+    // Full screen on a Wayland compositor with the layer shell: the saver's own surfaces on every
+    // output instead of this window and the covers (see WaylandSaverScreen).
+    std::unique_ptr<WaylandSaverScreen> wayland_;
 };
 
 }  // namespace kugidama

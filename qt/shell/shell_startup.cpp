@@ -161,7 +161,19 @@ std::string HostUsage(std::string_view programName) {
            "  --help         show this text\n"
            "The usual hack options (--fps, --visual V, --window, --mono, --install, ...) are\n"
            "accepted and ignored. The host ends the saver with SIGTERM; the day's counters and\n"
-           "big-hit list are saved first.\n";
+           "big-hit list are saved first.\n"
+           "\n"
+           "On Wayland (sway, labwc, niri, river, Wayfire, COSMIC, KDE: swayidle; Hyprland:\n"
+           "hypridle) the idle daemon starts \"" +
+           name +
+           " /s\", which covers every output from the\n"
+           "overlay layer and ends itself on input; resume needs to end it only if still there:\n"
+           "  exec swayidle -w timeout 600 '" +
+           name +
+           " /s & echo $! >\"$XDG_RUNTIME_DIR/kugidama.pid\"' \\\n"
+           "      resume 'pkill -F \"$XDG_RUNTIME_DIR/kugidama.pid\" -x kugidama'\n"
+           "A session lock hides it (sway 1.7: end the saver before swaylock). GNOME is not\n"
+           "supported.\n";
 }
 
 HostCommand ShellStartup(const std::vector<std::string>& arguments,
