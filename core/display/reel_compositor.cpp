@@ -58,12 +58,12 @@ ColumnSpan ComposeReelChanges(const ReelStrip& strip, const ReelScene& scene,
 
 void ReelStrip::CopyFrom(const Pixel* source, int width, int height,
                          std::size_t rowStride) noexcept {
-    Clear();
-    if (source == nullptr) {
-        return;
+    const int columns = source != nullptr ? std::clamp(width, 0, kReelStripWidth) : 0;
+    const int rows = source != nullptr ? std::clamp(height, 0, kReelStripHeight) : 0;
+    // A picture that covers the strip overwrites every pixel; only a smaller one leaves black.
+    if (columns < kReelStripWidth || rows < kReelStripHeight) {
+        Clear();
     }
-    const int columns = std::clamp(width, 0, kReelStripWidth);
-    const int rows = std::clamp(height, 0, kReelStripHeight);
     for (int y = 0; y < rows; ++y) {
         std::memcpy(pixels_.Row(y), source + std::size_t(y) * rowStride,
                     std::size_t(columns) * sizeof(Pixel));

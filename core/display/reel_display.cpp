@@ -14,9 +14,11 @@ bool Empty(const PictureRect& rect) noexcept {
     return rect.width <= 0 || rect.height <= 0;
 }
 
-// The rectangle `left`..`right` x `top`..`bottom` (one past the last), when it holds a pixel.
+// The rectangle `left`..`right` x `top`..`bottom` (one past the last) of the last place, when it
+// holds a pixel the screen does not show black already: a strip one pixel thick along the last
+// place's edge is that picture's border, which every picture draws black.
 void AddSpan(DisplayUpdate& update, int left, int top, int right, int bottom) noexcept {
-    if (left < right && top < bottom) {
+    if (right - left > 1 && bottom - top > 1) {
         update.uncovered[static_cast<std::size_t>(update.uncoveredCount++)] = {
             left, top, right - left, bottom - top};
     }
@@ -63,13 +65,13 @@ ReelDisplay::~ReelDisplay() = default;
 
 ReelStrip& ReelDisplay::SetUp() {
     if (!strip_) {
-        strip_ = std::make_unique<ReelStrip>();
+        strip_ = std::make_unique<ReelStrip>();  // black
+    } else {
+        strip_->Clear();
     }
-    if (!picture_) {
-        picture_ = std::make_unique<DisplayBuffer>();
-    }
-    strip_->Clear();
-    picture_->Clear();
+    // The picture is made when a presenter first asks for it: one that draws from the pieces never
+    // does.
+    picture_.reset();
     scene_.reset();
     pictureScene_.reset();
     changed_ = {0, kDisplayWidth};
@@ -97,6 +99,10 @@ void ReelDisplay::SetScene(const ReelScene* scene) {
 }
 
 const PixelBuffer& ReelDisplay::Picture() const {
+    if (!picture_) {
+        picture_ = std::make_unique<DisplayBuffer>();  // black
+        pictureScene_.reset();
+    }
     if (pictureScene_ != scene_) {
         if (!scene_) {
             picture_->Clear();

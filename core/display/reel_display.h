@@ -42,8 +42,9 @@ struct DisplayUpdate {
     // kDisplayWidth, kDisplayHeight): all of it after a move or for a redraw, the changed columns
     // while it stays.
     PictureRect part;
-    // What the display's last place on the screen keeps outside its new one, to fill black: up to
-    // four strips around the new place, or the whole old place where the two do not overlap.
+    // What the display's last place on the screen keeps outside its new one, to fill black: the
+    // whole old place where the two do not overlap, else the strips around the new place that are
+    // more than the old picture's black border (none for a drift of a pixel).
     std::array<PictureRect, 4> uncovered{};
     int uncoveredCount = 0;
 
@@ -119,7 +120,7 @@ class ReelDisplay {
 
   private:
     std::unique_ptr<ReelStrip> strip_;
-    std::unique_ptr<DisplayBuffer> picture_;
+    mutable std::unique_ptr<DisplayBuffer> picture_;
     std::optional<ReelScene> scene_;
     // What `picture_` holds: composing brings it from this to `scene_`.
     mutable std::optional<ReelScene> pictureScene_;

@@ -589,19 +589,14 @@ void TSSaver::paintEvent(QPaintEvent* event) {
         // scaled down by averaging the pixels each window pixel covers, which keeps the reels'
         // edges sharp without the flicker of dropped rows.
         const QSize layout = LayoutSize();
-        if (scaledFrame_.size() != layout) {
-            scaledFrame_ = QImage(layout, QImage::Format_RGB32);
-        }
-        {
-            QPainter framePainter(&scaledFrame_);
-            PaintPicture(framePainter, scaledFrame_.rect(), QPoint());
-        }
+        ComposeLayoutPicture(run_->Display(), {layout.width(), layout.height()}, scaledFrame_);
+        QImage frame(reinterpret_cast<uchar*>(scaledFrame_.data()), layout.width(), layout.height(),
+                     static_cast<qsizetype>(scaledFrame_.bytesPerLine()), QImage::Format_RGB32);
         if (offstage_ && infpanel_->isVisibleTo(offstage_)) {
-            infpanel_->render(&scaledFrame_, infpanel_->pos());
+            infpanel_->render(&frame, infpanel_->pos());
         }
-        painter.drawImage(
-            fitted.topLeft(),
-            scaledFrame_.scaled(fitted.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        painter.drawImage(fitted.topLeft(), frame.scaled(fitted.size(), Qt::IgnoreAspectRatio,
+                                                         Qt::SmoothTransformation));
         painted_ = true;
         return;
     }

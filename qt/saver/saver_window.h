@@ -10,7 +10,9 @@
 //
 // Life cycle: the constructor places the window and runs the run's FormCreate; the first tick of
 // the one-shot Timer0 runs Timer0Timer once the window is up; from then on Timer1Timer runs every
-// 20 ms; the close runs FormCloseQuery, once per run.
+// 20 ms. The run decides the close and carries it out once; then it tells the window to go
+// (CloseWindow), which hides it and ends the process's loop. A close asked from outside (a window
+// manager) is the run's FormCloseQuery.
 #pragma once
 
 #include <QDateTime>
@@ -25,6 +27,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/display/pixel_buffer.h"
 #include "core/display/reel_compositor.h"
 #include "core/engine/engine_state.h"
 #include "core/saver/saver_run.h"
@@ -233,7 +236,7 @@ class TSSaver : public QWidget, private SaverRunView {
     bool painted_ = false;
     bool paintAllBlack_ = false;
     // The layout's picture, made anew for each paint of a scaled window.
-    mutable QImage scaledFrame_;
+    PixelBuffer scaledFrame_;
 
     // The big-hit list panel (Panel1), a child of the window, and the counters' strip (Infpanel),
     // a child of the window too unless the picture is scaled (see offstage_).

@@ -12,8 +12,9 @@
 //
 // Life cycle: the constructor makes the window and runs the run's FormCreate; Show puts it on the
 // screen; RunMessageLoop runs the one-shot start-up tick (Timer0Timer), then the 20 ms game tick
-// (Timer1Timer) beside the window messages until the window is gone; the close runs
-// FormCloseQuery, once per run.
+// (Timer1Timer) beside the window messages until the window is gone. The run decides the close and
+// carries it out once; then it tells the window to go (CloseWindow, which destroys it). WM_CLOSE
+// from outside (Alt+F4, the system) is the run's FormCloseQuery.
 #pragma once
 
 #include <windows.h>

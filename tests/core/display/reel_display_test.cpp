@@ -157,6 +157,7 @@ TEST(ReelDisplayTest, EveryPresenterEndsWithTheComposedDisplayAndBlackAround) {
         {Scene(100, 7, 9), {13, 11}},
         {Scene(100, 7, 9), {200, 150}, true, {13, 11}},   // a jump home after a fill
         {Scene(100, 8, 9), {200, 150}, false, {}, true},  // a redraw on top
+        {Scene(216, 8, 9), {3, 2}},                       // a move of a few pixels
         {Scene(216, 8, 9), {0, 0}},                       // far off: no overlap
         {Scene(1, 2, 3), {700 - 480, 400 - 184}},
     };
@@ -212,17 +213,24 @@ TEST(ReelDisplayTest, ATickIsToldOnlyWhatChanged) {
               (PictureRect{kReelWindowLefts[1], 0, kReelWindowSize, kDisplayHeight}));
     EXPECT_EQ(presenter.updates[1].uncoveredCount, 0);
 
-    // One pixel down and right: all of it, and the L its old place keeps above and to the left.
+    // One pixel down and right: all of it; the L its old place keeps above and to the left is
+    // that picture's black border, black on the screen already.
     display.Show({11, 11}, presenter);
     ASSERT_EQ(presenter.updates.size(), 3u);
-    const DisplayUpdate& moved = presenter.updates[2];
-    EXPECT_EQ(moved.part, (PictureRect{0, 0, kDisplayWidth, kDisplayHeight}));
+    const DisplayUpdate& drifted = presenter.updates[2];
+    EXPECT_EQ(drifted.part, (PictureRect{0, 0, kDisplayWidth, kDisplayHeight}));
+    EXPECT_EQ(drifted.uncoveredCount, 0);
+
+    // Three pixels left and up: the strips beyond the border go black.
+    display.Show({8, 8}, presenter);
+    ASSERT_EQ(presenter.updates.size(), 4u);
+    const DisplayUpdate& moved = presenter.updates[3];
     ASSERT_EQ(moved.uncoveredCount, 2);
-    EXPECT_EQ(moved.uncovered[0], (PictureRect{10, 10, kDisplayWidth, 1}));
-    EXPECT_EQ(moved.uncovered[1], (PictureRect{10, 11, 1, kDisplayHeight - 1}));
+    EXPECT_EQ(moved.uncovered[0], (PictureRect{11, 8 + kDisplayHeight, kDisplayWidth, 3}));
+    EXPECT_EQ(moved.uncovered[1], (PictureRect{8 + kDisplayWidth, 11, 3, kDisplayHeight - 3}));
     const DisplayDamage damage = DamageOf(moved);
     ASSERT_EQ(damage.count, 3);
-    EXPECT_EQ(damage.rects[0], (PictureRect{11, 11, kDisplayWidth, kDisplayHeight}));
+    EXPECT_EQ(damage.rects[0], (PictureRect{8, 8, kDisplayWidth, kDisplayHeight}));
     EXPECT_EQ(damage.rects[2], moved.uncovered[1]);
 }
 
