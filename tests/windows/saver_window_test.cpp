@@ -11,33 +11,12 @@
 
 #include "core/records/process_records.h"
 #include "core/records/program_error.h"
-#include "tests/scoped_environment.h"
-#include "tests/temporary_folder.h"
+#include "tests/windows/window_test_fixture.h"
 
 namespace kugidama::win {
 namespace {
 
-class SaverWindowTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder_.IsValid());
-        com_ = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    }
-    void TearDown() override {
-        // The window's end asks the loop to stop; no loop runs here.
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        }
-        if (SUCCEEDED(com_)) {
-            CoUninitialize();
-        }
-    }
-
-    kugidama::testing::TemporaryFolder folder_;
-    kugidama::testing::ScopedEnvironment dataFolder_{"KUGIDAMA_DIR",
-                                                     folder_.Path().string().c_str()};
-    HRESULT com_ = E_FAIL;
-};
+class SaverWindowTest : public kugidama::testing::WindowTest {};
 
 TEST_F(SaverWindowTest, FillsThePreviewParentAsAPlainChild) {
     struct Case {

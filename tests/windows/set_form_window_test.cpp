@@ -13,8 +13,7 @@
 #include "core/engine/machine_types.h"
 #include "core/records/reel_themes.h"
 #include "core/setup/settings_form_layout.h"
-#include "tests/scoped_environment.h"
-#include "tests/temporary_folder.h"
+#include "tests/windows/window_test_fixture.h"
 #include "windows/platform/embedded_picture.h"
 #include "windows/platform/wide_text.h"
 
@@ -52,27 +51,7 @@ bool IsButtonOfKind(const Child& child, LONG_PTR kind) {
     return _wcsicmp(child.className.c_str(), L"Button") == 0 && (child.style & BS_TYPEMASK) == kind;
 }
 
-class SetFormWindowTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder_.IsValid());
-        com_ = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    }
-    void TearDown() override {
-        // The dialog's end asks the loop to stop; no loop runs here.
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        }
-        if (SUCCEEDED(com_)) {
-            CoUninitialize();
-        }
-    }
-
-    kugidama::testing::TemporaryFolder folder_;
-    kugidama::testing::ScopedEnvironment dataFolder_{"KUGIDAMA_DIR",
-                                                     folder_.Path().string().c_str()};
-    HRESULT com_ = E_FAIL;
-};
+class SetFormWindowTest : public kugidama::testing::WindowTest {};
 
 // A theme is a row of the themes' table: on the dialog it has its radio button, its emblem and
 // its name on one line, and the program has its pictures.
