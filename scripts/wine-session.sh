@@ -38,10 +38,19 @@ make_wine_prefix() {
     # menu entries for the prefix's programs either.
     export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     local log=$folder.log
+    # On a machine busy with other wine prefixes, wineboot now and then fails to start the new
+    # prefix's first program ("could not load kernel32.dll"). That is the machine's trouble, not
+    # the program's, so one more try is made on a fresh folder, the first try's words kept.
     if ! wine wineboot --init >"$log" 2>&1; then
         wine_output "$log" >&2
-        echo "error: wine could not prepare its prefix $folder" >&2
-        return 1
+        echo "note: wine could not prepare its prefix $folder; trying once more" >&2
+        wineserver -k >/dev/null 2>&1 || true
+        rm -rf "$folder"
+        if ! wine wineboot --init >"$log" 2>&1; then
+            wine_output "$log" >&2
+            echo "error: wine could not prepare its prefix $folder" >&2
+            return 1
+        fi
     fi
     local face
     for face in "MS UI Gothic" "MS Gothic" "ＭＳ ゴシック"; do
