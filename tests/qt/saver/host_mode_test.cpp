@@ -25,27 +25,17 @@
 #include <vector>
 
 #include "tests/program_run.h"
+#include "tests/qt/saver/saver_process.h"
 #include "tests/qt/saver/test_application.h"
 #include "tests/qt/saver/virtual_x_server.h"
 
 namespace kugidama {
 namespace {
 
+using testing::WaitFor;
+
 // The grey the test's own windows are filled with, so that what the saver draws stands apart.
 constexpr std::uint32_t kParentGrey = 0x404040;
-
-// Polls `done` every 50 ms until it holds or `limitMs` passed.
-bool WaitFor(const std::function<bool()>& done, int limitMs) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > limitMs) {
-            return false;
-        }
-        QThread::msleep(50);
-    }
-    return true;
-}
 
 struct Picture {
     int width = 0;

@@ -32,21 +32,9 @@ using testing::DataFolder;
 using testing::DateText;
 using testing::Saver;
 using testing::SaverStart;
+using testing::WaitFor;
 
 const QStringList kDayFiles{"KUGIDAMA.DAT", "KUGIDAMA.INI", "KUGIDAMA_DAYS.CSV"};
-
-// Polls `done` every 50 ms for at most `limitMs`.
-bool WaitFor(const std::function<bool()>& done, int limitMs) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > limitMs) {
-            return false;
-        }
-        QThread::msleep(50);
-    }
-    return true;
-}
 
 // Yesterday's day with three big hits: a run that saves starts today anew, so a saved close is
 // told by today's date in the file (and an empty list beside it).

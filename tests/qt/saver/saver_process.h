@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
@@ -17,13 +18,28 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QThread>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/storage/ini_text.h"
 #include "tests/file_bytes.h"
 
 namespace kugidama::testing {
+
+// Polls `done` every 50 ms until it holds; false once `limitMs` passed without it.
+inline bool WaitFor(const std::function<bool()>& done, int limitMs) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > limitMs) {
+            return false;
+        }
+        QThread::msleep(50);
+    }
+    return true;
+}
 
 // One big-hit line as the program writes it (code page 932), for the files the tests start from.
 inline constexpr char kHitLine[] =
