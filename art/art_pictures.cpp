@@ -4,9 +4,11 @@
 
 #include <QImageReader>
 #include <QPixmap>
+#include <QResource>
 #include <QString>
 
 #include "art/embedded_pictures.h"  // checks that every theme's pictures are embedded
+#include "art/raw_picture.h"
 #include "core/records/reel_themes.h"
 
 namespace kugidama {
@@ -23,11 +25,26 @@ QImage Embedded(const QString& file_name) {
     return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
 }
 
+// The raw pixels the build made of the PNG `png_name` (see art/CMakeLists.txt), read where they
+// lie in the program's own file: decoding the reel strip's PNG took the saver's start 3 to 6 ms.
+QImage EmbeddedRaw(const QString& png_name) {
+    QString name = png_name;
+    if (name.endsWith(QLatin1String(".png"))) {
+        name.chop(4);
+    }
+    const QResource resource(QStringLiteral(":/art/") + name + QStringLiteral(".raw"));
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression) {
+        return QImage();
+    }
+    // Embedded resources stay registered, and their bytes in place, for the life of the process.
+    return RawPictureImage(resource.data(), resource.size());
+}
+
 }  // namespace
 
 QImage ReelStripPicture(int theme) {
     const ReelTheme* row = FindReelTheme(theme);
-    return row != nullptr ? Embedded(QString::fromUtf8(row->stripPicture)) : QImage();
+    return row != nullptr ? EmbeddedRaw(QString::fromUtf8(row->stripPicture)) : QImage();
 }
 
 QImage EmblemPicture(int theme) {
