@@ -2,7 +2,6 @@
 // resources, so the program never depends on files or fonts at run time.
 #include "art/art_pictures.h"
 
-#include <QImageReader>
 #include <QPixmap>
 #include <QResource>
 #include <QString>
@@ -15,19 +14,10 @@ namespace kugidama {
 
 namespace {
 
-QImage Embedded(const QString& file_name) {
-    // Every embedded picture is a PNG, which Qt reads itself. Told so, the reader does not load
-    // each image-format plugin installed (GIF, JPEG, SVG, ...) to ask whether it knows the file:
-    // that cost every start of the saver some milliseconds for nothing.
-    QImageReader reader(QStringLiteral(":/art/") + file_name, "png");
-    reader.setAutoDetectImageFormat(false);
-    QImage image = reader.read();
-    return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
-}
-
-// The raw pixels the build made of the PNG `png_name` (see art/CMakeLists.txt), read where they
-// lie in the program's own file: decoding the reel strip's PNG took the saver's start 3 to 6 ms.
-QImage EmbeddedRaw(const QString& png_name) {
+// The raw pixels the build made of the rendered PNG `png_name` (see art/CMakeLists.txt), read
+// where they lie in the program's own file. Decoding the PNGs instead took the saver's start 4 to
+// 7 ms, most of it for the reel strip.
+QImage Embedded(const QString& png_name) {
     QString name = png_name;
     if (name.endsWith(QLatin1String(".png"))) {
         name.chop(4);
@@ -44,7 +34,7 @@ QImage EmbeddedRaw(const QString& png_name) {
 
 QImage ReelStripPicture(int theme) {
     const ReelTheme* row = FindReelTheme(theme);
-    return row != nullptr ? EmbeddedRaw(QString::fromUtf8(row->stripPicture)) : QImage();
+    return row != nullptr ? Embedded(QString::fromUtf8(row->stripPicture)) : QImage();
 }
 
 QImage EmblemPicture(int theme) {

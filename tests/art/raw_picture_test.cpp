@@ -1,5 +1,5 @@
-// The raw reel strips the program embeds against the PNGs they are made from, and the raw
-// picture's reading of bytes that are not one.
+// The raw pictures the program embeds against the PNGs they are made from, and the raw picture's
+// reading of bytes that are not one.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -40,18 +40,31 @@ std::string FirstDifference(const QImage& actual, const QImage& expected) {
     return "";
 }
 
-// Pixel for pixel what decoding the committed PNG gave the program before it embedded raw pixels.
-TEST(RawReelStrips, EveryThemeHoldsExactlyThePixelsOfItsPng) {
+// Pixel for pixel what decoding the committed PNGs gave the program before it embedded raw
+// pixels: the reel strip and the emblem of every theme of the table, and the other pictures.
+TEST(RawPictures, EveryEmbeddedPictureHoldsExactlyThePixelsOfItsPng) {
+    struct Case {
+        std::string png;
+        QImage embedded;
+    };
+    std::vector<Case> cases;
     for (const ReelTheme& theme : kReelThemes) {
-        SCOPED_TRACE(theme.stripPicture);
+        cases.push_back({std::string(theme.stripPicture), ReelStripPicture(theme.number)});
+        cases.push_back({std::string(theme.emblemPicture), EmblemPicture(theme.number)});
+    }
+    cases.push_back({"digit_strip_red.png", DigitStripPicture(DigitColour::Red)});
+    cases.push_back({"digit_strip_green.png", DigitStripPicture(DigitColour::Green)});
+    cases.push_back({"digit_strip_yellow.png", DigitStripPicture(DigitColour::Yellow)});
+    cases.push_back({"data_counter_labels.png", CounterLabelsPicture()});
+    cases.push_back({"program_icon.png", ProgramIconPicture()});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.png);
         QImageReader reader(QStringLiteral(KUGIDAMA_RENDERED_FOLDER "/") +
-                            QString::fromUtf8(theme.stripPicture));
+                            QString::fromStdString(c.png));
         const QImage png = reader.read().convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(png.isNull()) << qPrintable(reader.errorString());
-
-        const QImage raw = ReelStripPicture(theme.number);
-        EXPECT_EQ(raw.format(), QImage::Format_RGB32);
-        EXPECT_EQ(FirstDifference(raw, png), "");
+        EXPECT_EQ(c.embedded.format(), QImage::Format_RGB32);
+        EXPECT_EQ(FirstDifference(c.embedded, png), "");
     }
 }
 
