@@ -558,6 +558,11 @@ void TSSaver::PaintPicture(QPainter& painter, const QRegion& region, QPoint offs
 }
 
 void TSSaver::paintEvent(QPaintEvent* event) {
+    // On the presenter's path the presenter's window covers all of this one: nothing painted here
+    // would show.
+    if (presenter_ && !Scaled()) {
+        return;
+    }
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QRect fitted = FittedRect();
@@ -580,11 +585,7 @@ void TSSaver::paintEvent(QPaintEvent* event) {
                                                          Qt::SmoothTransformation));
         return;
     }
-    // On the presenter's path the presenter's window covers all of this one: nothing of what is
-    // painted here would show.
-    if (!presenter_) {
-        PaintPicture(painter, event->region(), fitted.topLeft());
-    }
+    PaintPicture(painter, event->region(), fitted.topLeft());
 }
 
 void TSSaver::resizeEvent(QResizeEvent* event) {
