@@ -120,10 +120,10 @@ prepare_saver_screen() {
     scripts/build.sh build-core-linux -DKUGIDAMA_CORE_ONLY=ON -DKUGIDAMA_WERROR=ON \
         -DKUGIDAMA_BUILD_TESTS=OFF >/dev/null
     mkdir -p "$work/pictures"
+    # Every theme's strip and every colour's digits, however many the themes' table holds.
     local picture
-    for picture in reel_strip_theme1 reel_strip_theme2 reel_strip_theme3 digit_strip_red \
-        digit_strip_green digit_strip_yellow; do
-        convert "art/rendered/$picture.png" -depth 8 "rgb:$work/pictures/$picture.rgb"
+    for picture in art/rendered/reel_strip_theme*.png art/rendered/digit_strip_*.png; do
+        convert "$picture" -depth 8 "rgb:$work/pictures/$(basename "$picture" .png).rgb"
     done
 }
 

@@ -111,6 +111,7 @@ TSSaver::TSSaver(ProcessRecords& records, SaverOptions options)
     setup.dateForm = &dateForm_;
     setup.dayRead = options_.dayRead;
     run_.emplace(records_, static_cast<SaverRunView&>(*this), files_, std::move(setup));
+    MakePresenter();
     if (run_->Scaled()) {
         offstage_ = new QWidget(this);
         offstage_->hide();
@@ -204,10 +205,17 @@ QSize TSSaver::PlaceWindow() {
 
 void TSSaver::BuildChildren() {
     panel1_ = new HitListPanel(this);
+    // Above the presenter's window, only as windows of their own (see X11DisplayPresenter).
+    if (presenter_) {
+        panel1_->setAttribute(Qt::WA_NativeWindow);
+    }
     connect(panel1_->Button1, &QPushButton::clicked, this, &TSSaver::Button1Click);
     connect(panel1_->Button2, &QPushButton::clicked, this, &TSSaver::Button2Click);
     panel1_->onEnter = [this](ListPanelFocus focus) { run_->ListPanelEnter(focus); };
     infpanel_ = new Infpanel(run_->ScreenWidth(), offstage_ ? offstage_ : this);
+    if (presenter_ && !offstage_) {
+        infpanel_->setAttribute(Qt::WA_NativeWindow);
+    }
     // Clicks and moves over a child control belong to it and must not end the saver.
     panel1_->setAttribute(Qt::WA_NoMousePropagation);
     infpanel_->setAttribute(Qt::WA_NoMousePropagation);
@@ -257,7 +265,6 @@ DisplayPresenter& TSSaver::Presenter() {
         return *wayland_;
     }
 #endif
-    TryPresenter();
     if (presenter_ && !Scaled()) {
         return *presenter_;
     }
@@ -273,23 +280,23 @@ void TSSaver::UpdateLayoutArea(const PictureRect& area) {
     }
 }
 
-void TSSaver::TryPresenter() {
-    if (wayland_) {
-        return;  // the display goes to the compositor's surfaces, never to this window
+void TSSaver::MakePresenter() {
+    if (wayland_ || parentMissing_) {
+        return;  // the display goes to the compositor's surfaces, or nowhere
     }
-    if (presenterTried_) {
-        if (presenter_) {
-            presenter_->FollowWindow(*this);
-        }
-        return;
-    }
-    presenterTried_ = true;
     presenter_ = X11DisplayPresenter::Create(*this, [this] {
-        return X11DisplayPresenter::Placement{painted_, FittedRect().topLeft(),
-                                              CoveredByChildren()};
+        if (presenter_ && !Scaled()) {
+            run_->RedrawDisplay();  // the server has filled what came into view black
+        }
     });
-    if (run_ && run_->Display().Ready()) {
-        HandStripToPresenter(run_->Display().Strip());  // set up before the window came
+    if (presenter_) {
+        presenter_->Place(size(), FittedRect().topLeft());
+    }
+}
+
+void TSSaver::ShowPresenterWindow() {
+    if (presenter_) {
+        presenter_->SetShown(!Scaled() && testAttribute(Qt::WA_Mapped));
     }
 }
 
@@ -335,11 +342,14 @@ void TSSaver::setVisible(bool visible) {
 
 void TSSaver::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // Before the window first appears: the X server fills it black, and only the display and the
-    // child controls are drawn on that.
-    TryPresenter();
+    // Before the window first appears: the X server fills it black, Qt paints none of it, and
+    // the display's window comes once it is there (the child controls paint themselves, in
+    // windows of their own).
     if (presenter_) {
-        platform::FillExposedBlackByServer(*this, [this] { return BringBackOnBlack(); });
+        platform::FillExposedBlackByServer(*this, [this] {
+            ShowPresenterWindow();
+            return !Scaled();  // a scaled picture is painted whole through Qt
+        });
     }
     TakeKeyboard();
     if (!fullScreen_ || !covers_.empty() || Closed()) {
@@ -353,22 +363,6 @@ void TSSaver::showEvent(QShowEvent* event) {
             covers_.push_back(std::make_unique<MonitorCover>(screen, monitor, *this));
             covers_.back()->show();
         }
-    }
-}
-
-bool TSSaver::BringBackOnBlack() {
-    if (!presenter_ || Scaled()) {
-        return false;  // a scaled picture is painted whole through Qt
-    }
-    painted_ = true;
-    update(CoveredByChildren());
-    ReshowDisplay();
-    return true;
-}
-
-void TSSaver::ReshowDisplay() {
-    if (presenter_ && !Scaled()) {
-        run_->RedrawDisplay();
     }
 }
 
@@ -563,20 +557,12 @@ void TSSaver::PaintPicture(QPainter& painter, const QRegion& region, QPoint offs
     }
 }
 
-QRegion TSSaver::CoveredByChildren() const {
-    QRegion covered;
-    for (const QObject* child : children()) {
-        const auto* widget = qobject_cast<const QWidget*>(child);
-        if (widget != nullptr && !widget->isWindow() && widget->isVisibleTo(this)) {
-            covered += widget->geometry();
-        }
-    }
-    return covered;
-}
-
 void TSSaver::paintEvent(QPaintEvent* event) {
-    // Before the first paint, which would otherwise paint the whole window through Qt.
-    TryPresenter();
+    // On the presenter's path the presenter's window covers all of this one: nothing painted here
+    // would show.
+    if (presenter_ && !Scaled()) {
+        return;
+    }
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QRect fitted = FittedRect();
@@ -597,79 +583,26 @@ void TSSaver::paintEvent(QPaintEvent* event) {
         }
         painter.drawImage(fitted.topLeft(), frame.scaled(fitted.size(), Qt::IgnoreAspectRatio,
                                                          Qt::SmoothTransformation));
-        painted_ = true;
         return;
     }
-    if (!presenter_) {
-        PaintPicture(painter, event->region(), fitted.topLeft());
-        return;
-    }
-    // The display is not painted here but put on the screen by the presenter. The rest is black,
-    // which the backing store already holds wherever no child control has stood: painting only
-    // there leaves the memory of the rest of a large window untouched.
-    const QRegion black =
-        paintAllBlack_ ? event->region() : event->region().intersected(childTrail_);
-    for (const QRect& rect : black) {
-        painter.fillRect(rect, Qt::black);
-    }
-    paintAllBlack_ = false;
-    painted_ = true;
-    // Qt puts this region on the screen once the paint is over, black where the display stands;
-    // the display goes back on top right after that.
-    const std::optional<PictureRect> area = run_->Display().ShownArea();
-    if (!reshowPosted_ && area &&
-        event->region().intersects(
-            QRect(area->left, area->top, area->width, area->height).translated(fitted.topLeft()))) {
-        reshowPosted_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                reshowPosted_ = false;
-                ReshowDisplay();
-            },
-            Qt::QueuedConnection);
-    }
-}
-
-bool TSSaver::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::Show:
-            if (auto* widget = qobject_cast<QWidget*>(watched);
-                widget != nullptr && !widget->isWindow() && widget->parentWidget() == this) {
-                childTrail_ += widget->geometry();
-            }
-            break;
-        default:
-            break;
-    }
-    return QWidget::eventFilter(watched, event);
+    PaintPicture(painter, event->region(), fitted.topLeft());
 }
 
 void TSSaver::resizeEvent(QResizeEvent* event) {
     // The layout stays as it was made; a host that resizes its window gets the picture fitted
-    // anew. On X11 the server blackens the window and the display is put at its new place.
-    // Otherwise the backing store may keep its memory for the new size, with the old rows in new
-    // places, so the next paint paints black all over.
+    // anew: by the presenter's window, which the server blackens as it takes the new size, or by
+    // a repaint of all of it.
     QWidget::resizeEvent(event);
-    if (presenter_ && painted_ && !Scaled()) {
-        presenter_->FillBlack(rect(), CoveredByChildren());
-        BringBackOnBlack();
-        return;
+    if (presenter_) {
+        presenter_->Place(size(), FittedRect().topLeft());
+        ShowPresenterWindow();
     }
-    paintAllBlack_ = painted_;
-    update();
+    if (!presenter_ || Scaled()) {
+        update();
+    }
 }
 
 bool TSSaver::event(QEvent* event) {
-    // Every child control is watched for where it stands (see childTrail_).
-    if (event->type() == QEvent::ChildAdded) {
-        if (auto* widget = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) {
-            widget->installEventFilter(this);
-            childTrail_ += widget->geometry();
-        }
-    }
     // Key preview: every key press, modifier keys alone and Tab included, is the window's first.
     if (event->type() == QEvent::KeyPress && run_->FormKeyDown()) {
         return true;

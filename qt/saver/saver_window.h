@@ -139,7 +139,6 @@ class TSSaver : public QWidget, private SaverRunView {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;  // FormCloseQuery
     void showEvent(QShowEvent* event) override;
@@ -179,21 +178,18 @@ class TSSaver : public QWidget, private SaverRunView {
     void BuildChildren();
     // Repaints the window pixels that show `area` of the layout.
     void UpdateLayoutArea(const PictureRect& area);
-    // Makes the X11 presenter once, when the window is there to present into.
-    void TryPresenter();
+    // Makes the X11 presenter, where there is one, with the window's native window: before the
+    // child controls, which then become native windows above the presenter's.
+    void MakePresenter();
     // Hands the reel strip, once set up, to the presenter to draw the reels from; where the X
     // server cannot keep it, drops the presenter and repaints through Qt.
     void HandStripToPresenter(const ReelStrip& strip);
-    // After the X server has filled what came into view black: the child controls are repainted
-    // and the display put back. False when the picture is scaled, which Qt repaints whole.
-    bool BringBackOnBlack();
-    // Puts the whole display back where it was last drawn, on the X11 presenter's path.
-    void ReshowDisplay();
+    // The presenter's window is there while the picture is not scaled (Qt paints a scaled one
+    // whole) and once Qt has this window on the screen.
+    void ShowPresenterWindow();
     // Paints `region` of the layout's picture: black, and the display where it was last drawn.
     // `offset` is where the layout's top-left corner stands on the painter.
     void PaintPicture(QPainter& painter, const QRegion& region, QPoint offset) const;
-    // The part of the window the visible child controls cover.
-    QRegion CoveredByChildren() const;
     // Makes the full-screen window the active window, so the keyboard and the panel's accelerators
     // reach it also where no window manager hands out the focus.
     void TakeKeyboard();
@@ -223,18 +219,10 @@ class TSSaver : public QWidget, private SaverRunView {
         TSSaver& window_;
     };
     RepaintPresenter repaint_{*this};
-    // On X11 the display goes straight to the screen (see X11DisplayPresenter) while the picture
-    // is not scaled; elsewhere through a repaint.
+    // On X11 the display goes straight to the screen, in a window of its own under the child
+    // controls (see X11DisplayPresenter), while the picture is not scaled; elsewhere through a
+    // repaint.
     std::unique_ptr<X11DisplayPresenter> presenter_;
-    bool presenterTried_ = false;
-    bool reshowPosted_ = false;
-    // Every place a child control has stood: only there can the window's backing store hold
-    // anything but the black it starts with, so only there does a repaint need to paint black.
-    QRegion childTrail_;
-    // Whether the window is black on the screen (painted, or filled by the X server as it
-    // appeared), and whether a new size since asks for black all over.
-    bool painted_ = false;
-    bool paintAllBlack_ = false;
     // The layout's picture, made anew for each paint of a scaled window.
     PixelBuffer scaledFrame_;
 

@@ -1,5 +1,7 @@
 #include "qt/saver/x11_display_presenter.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstring>
@@ -76,13 +78,15 @@ xcb_rectangle_t XRect(const QRect& rect) {
 
 struct X11DisplayPresenter::Connection {
     xcb_connection_t* connection = nullptr;
-    xcb_window_t window = 0;
-    xcb_gcontext_t blackGc = 0;  // black, never clipped: FillBlack
-    xcb_gcontext_t drawGc = 0;   // the display's fills and copies, clipped where covered
+    xcb_window_t parent = 0;     // the saver's window, Qt's
+    xcb_window_t window = 0;     // the display's, ours
+    xcb_gcontext_t blackGc = 0;  // black: FillBlack
+    xcb_gcontext_t drawGc = 0;   // the display's fills and copies
     xcb_pixmap_t strip = 0;
     std::uint8_t depth = 24;
     std::uint32_t drawForeground = 0;
-    bool drawClipped = false;
+    QPoint layoutOffset;
+    bool shown = false;
     // Kept between pictures, so that a tick allocates nothing.
     std::vector<xcb_rectangle_t> rectangles;
     std::vector<xcb_rectangle_t> frameRectangles;
@@ -93,21 +97,26 @@ struct X11DisplayPresenter::Connection {
         return depth == 24 ? pixel & 0x00FFFFFFu : pixel;
     }
 
-    void CreateContexts() {
+    // The display's window: as deep as the saver's and of its visual, black wherever nothing is
+    // drawn, below every child control; it takes no input, which goes on to the saver's window.
+    void CreateWindow(QSize size) {
+        window = xcb_generate_id(connection);
+        const std::uint32_t values[] = {ServerPixel(kBlackPixel), XCB_EVENT_MASK_EXPOSURE};
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, parent, 0, 0,
+                          static_cast<std::uint16_t>(std::max(size.width(), 1)),
+                          static_cast<std::uint16_t>(std::max(size.height(), 1)), 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                          XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+        const std::uint32_t below = XCB_STACK_MODE_BELOW;
+        xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_STACK_MODE, &below);
         blackGc = xcb_generate_id(connection);
         drawGc = xcb_generate_id(connection);
-        const std::uint32_t values[] = {/*foreground: black*/ 0, /*graphics exposures*/ 0};
+        const std::uint32_t gcValues[] = {ServerPixel(kBlackPixel), /*graphics exposures*/ 0};
         for (const xcb_gcontext_t gc : {blackGc, drawGc}) {
             xcb_create_gc(connection, gc, window, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES,
-                          values);
+                          gcValues);
         }
-        drawForeground = 0;
-        drawClipped = false;
-    }
-
-    void FreeContexts() {
-        xcb_free_gc(connection, blackGc);
-        xcb_free_gc(connection, drawGc);
+        drawForeground = ServerPixel(kBlackPixel);
     }
 
     void FillWithDrawGc(std::uint32_t foreground, const std::vector<xcb_rectangle_t>& rects) {
@@ -126,18 +135,56 @@ struct X11DisplayPresenter::Connection {
         if (connection == nullptr) {
             return;
         }
-        if (blackGc != 0) {
-            FreeContexts();
-        }
+        xcb_free_gc(connection, blackGc);
+        xcb_free_gc(connection, drawGc);
         if (strip != 0) {
             xcb_free_pixmap(connection, strip);
         }
+        xcb_destroy_window(connection, window);
         xcb_flush(connection);
     }
 };
 
-std::unique_ptr<X11DisplayPresenter> X11DisplayPresenter::Create(
-    QWidget& window, std::function<Placement()> placement) {
+// Qt takes every event of the connection, those of windows it does not know too; the exposures of
+// the display's window are picked out here, on the UI thread, before Qt passes them by.
+class X11DisplayPresenter::ExposureWatch : public QAbstractNativeEventFilter {
+  public:
+    ExposureWatch(xcb_window_t window, std::function<void()> exposed)
+        : window_(window), exposed_(std::move(exposed)) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~ExposureWatch() override {
+        if (QCoreApplication* application = QCoreApplication::instance()) {
+            application->removeNativeEventFilter(this);
+        }
+    }
+    ExposureWatch(const ExposureWatch&) = delete;
+    ExposureWatch& operator=(const ExposureWatch&) = delete;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t") {
+            return false;
+        }
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) == XCB_EXPOSE) {
+            const auto* expose = static_cast<const xcb_expose_event_t*>(message);
+            // The server sends one event per rectangle, the last with no more to come: the
+            // display is drawn once, whole, on the last.
+            if (expose->window == window_ && expose->count == 0) {
+                exposed_();
+                return true;
+            }
+        }
+        return false;
+    }
+
+  private:
+    xcb_window_t window_;
+    std::function<void()> exposed_;
+};
+
+std::unique_ptr<X11DisplayPresenter> X11DisplayPresenter::Create(QWidget& window,
+                                                                 std::function<void()> exposed) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         return nullptr;
     }
@@ -147,13 +194,17 @@ std::unique_ptr<X11DisplayPresenter> X11DisplayPresenter::Create(
     }
     auto x = std::make_unique<Connection>();
     x->connection = x11->connection();
-    x->window = static_cast<xcb_window_t>(window.winId());
-    if (!TakesOurPixels(x->connection, x->window, x->depth)) {
+    x->parent = static_cast<xcb_window_t>(window.winId());
+    if (!TakesOurPixels(x->connection, x->parent, x->depth)) {
+        x->connection = nullptr;
         return nullptr;
     }
-    x->CreateContexts();
-    return std::unique_ptr<X11DisplayPresenter>(
-        new X11DisplayPresenter(std::move(x), std::move(placement)));
+    x->CreateWindow(window.size());
+    xcb_flush(x->connection);
+    std::unique_ptr<X11DisplayPresenter> presenter(new X11DisplayPresenter(std::move(x)));
+    presenter->exposureWatch_ =
+        std::make_unique<ExposureWatch>(presenter->x_->window, std::move(exposed));
+    return presenter;
 }
 
 bool X11DisplayPresenter::UploadReelStrip(const ReelStrip& strip) {
@@ -188,37 +239,19 @@ bool X11DisplayPresenter::UploadReelStrip(const ReelStrip& strip) {
     return true;
 }
 
-void X11DisplayPresenter::Show(QPoint target, const QRect& part, const QRegion& covered,
-                               const ReelScene* scene, const std::vector<QRect>& blacks) {
+void X11DisplayPresenter::Show(QPoint target, const QRect& part, const ReelScene* scene,
+                               const std::vector<QRect>& blacks) {
+    Connection& x = *x_;
+    // Out of view, the server would throw every drawing away; the exposure brings the display
+    // back once the window is there.
+    if (!x.shown) {
+        return;
+    }
     const QRect whole =
         part.intersected(QRect(0, 0, kDisplayWidth, kDisplayHeight)).translated(target);
     if (whole.isEmpty() && blacks.empty()) {
         return;
     }
-    QRect bounds = whole;
-    for (const QRect& black : blacks) {
-        bounds = bounds.united(black);
-    }
-    Connection& x = *x_;
-    // Mostly nothing covers the window: no clip, no region to work out.
-    if (covered.intersects(bounds)) {
-        x.rectangles.clear();
-        for (const QRect& rect : QRegion(bounds).subtracted(covered)) {
-            x.rectangles.push_back(XRect(rect));
-        }
-        if (x.rectangles.empty()) {
-            return;
-        }
-        xcb_set_clip_rectangles(x.connection, XCB_CLIP_ORDERING_UNSORTED, x.drawGc, 0, 0,
-                                static_cast<std::uint32_t>(x.rectangles.size()),
-                                x.rectangles.data());
-        x.drawClipped = true;
-    } else if (x.drawClipped) {
-        const std::uint32_t none = XCB_NONE;
-        xcb_change_gc(x.connection, x.drawGc, XCB_GC_CLIP_MASK, &none);
-        x.drawClipped = false;
-    }
-
     x.rectangles.clear();
     x.frameRectangles.clear();
     for (const QRect& black : blacks) {
@@ -261,61 +294,60 @@ void X11DisplayPresenter::Show(QPoint target, const QRect& part, const QRegion& 
 }
 
 void X11DisplayPresenter::Present(const ReelDisplay& display, const DisplayUpdate& update) {
-    const Placement placement = placement_();
-    if (!placement.onBlack) {
-        return;
-    }
     // What the display left of its last place is black already (its outermost pixels are), but a
     // fill of a few pixels in the same request costs nothing and keeps the screen exact.
+    const QPoint offset = x_->layoutOffset;
     std::vector<QRect>& blacks = x_->blacks;
     blacks.clear();
     for (int i = 0; i < update.uncoveredCount; ++i) {
         const PictureRect& rect = update.uncovered[static_cast<std::size_t>(i)];
-        blacks.push_back(
-            QRect(rect.left, rect.top, rect.width, rect.height).translated(placement.offset));
+        blacks.push_back(QRect(rect.left, rect.top, rect.width, rect.height).translated(offset));
     }
-    Show(QPoint(update.origin.left, update.origin.top) + placement.offset,
+    Show(QPoint(update.origin.left, update.origin.top) + offset,
          QRect(update.part.left, update.part.top, update.part.width, update.part.height),
-         placement.covered, display.Scene(), blacks);
+         display.Scene(), blacks);
 }
 
 void X11DisplayPresenter::FillBlack(const PictureRect& area) {
-    const Placement placement = placement_();
-    if (placement.onBlack) {
-        FillBlack(QRect(area.left, area.top, area.width, area.height).translated(placement.offset),
-                  placement.covered);
-    }
-}
-
-void X11DisplayPresenter::FollowWindow(QWidget& window) {
-    const auto id = static_cast<xcb_window_t>(window.internalWinId());
-    if (id == 0 || id == x_->window) {
+    if (!x_->shown) {
         return;
     }
-    x_->FreeContexts();
-    x_->window = id;
-    x_->CreateContexts();
+    const xcb_rectangle_t rect =
+        XRect(QRect(area.left, area.top, area.width, area.height).translated(x_->layoutOffset));
+    xcb_poly_fill_rectangle(x_->connection, x_->window, x_->blackGc, 1, &rect);
+    xcb_flush(x_->connection);
 }
 
-void X11DisplayPresenter::FillBlack(const QRect& area, const QRegion& covered) {
-    x_->rectangles.clear();
-    for (const QRect& rect : QRegion(area).subtracted(covered)) {
-        x_->rectangles.push_back(XRect(rect));
+void X11DisplayPresenter::Place(QSize window, QPoint layoutOffset) {
+    // A new size has the server fill all of the window black and tell of it (the window keeps no
+    // pixels across a resize); the display comes back on that exposure.
+    const std::uint32_t size[] = {static_cast<std::uint32_t>(std::max(window.width(), 1)),
+                                  static_cast<std::uint32_t>(std::max(window.height(), 1))};
+    xcb_configure_window(x_->connection, x_->window,
+                         XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+    xcb_flush(x_->connection);
+    x_->layoutOffset = layoutOffset;
+}
+
+void X11DisplayPresenter::SetShown(bool shown) {
+    if (shown == x_->shown) {
+        return;
     }
-    if (!x_->rectangles.empty()) {
-        xcb_poly_fill_rectangle(x_->connection, x_->window, x_->blackGc,
-                                static_cast<std::uint32_t>(x_->rectangles.size()),
-                                x_->rectangles.data());
-        xcb_flush(x_->connection);
+    x_->shown = shown;
+    if (shown) {
+        xcb_map_window(x_->connection, x_->window);
+    } else {
+        xcb_unmap_window(x_->connection, x_->window);
     }
+    xcb_flush(x_->connection);
 }
 
 #else  // no X11 in this build
 
 struct X11DisplayPresenter::Connection {};
+class X11DisplayPresenter::ExposureWatch {};
 
-std::unique_ptr<X11DisplayPresenter> X11DisplayPresenter::Create(QWidget&,
-                                                                 std::function<Placement()>) {
+std::unique_ptr<X11DisplayPresenter> X11DisplayPresenter::Create(QWidget&, std::function<void()>) {
     return nullptr;
 }
 
@@ -327,18 +359,16 @@ bool X11DisplayPresenter::UploadReelStrip(const ReelStrip&) {
     return false;
 }
 
-void X11DisplayPresenter::Show(QPoint, const QRect&, const QRegion&, const ReelScene*,
-                               const std::vector<QRect>&) {}
+void X11DisplayPresenter::Show(QPoint, const QRect&, const ReelScene*, const std::vector<QRect>&) {}
 
-void X11DisplayPresenter::FollowWindow(QWidget&) {}
+void X11DisplayPresenter::Place(QSize, QPoint) {}
 
-void X11DisplayPresenter::FillBlack(const QRect&, const QRegion&) {}
+void X11DisplayPresenter::SetShown(bool) {}
 
 #endif
 
-X11DisplayPresenter::X11DisplayPresenter(std::unique_ptr<Connection> connection,
-                                         std::function<Placement()> placement)
-    : x_(std::move(connection)), placement_(std::move(placement)) {}
+X11DisplayPresenter::X11DisplayPresenter(std::unique_ptr<Connection> connection)
+    : x_(std::move(connection)) {}
 
 X11DisplayPresenter::~X11DisplayPresenter() = default;
 

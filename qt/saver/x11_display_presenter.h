@@ -4,13 +4,18 @@
 // sends no picture at all: no picture of the whole screen, no repaint through the window's backing
 // store, no composition of the reels in our memory.
 //
+// The display has an X window of its own: a child of the saver's window that covers all of it,
+// black by the server's hand, under the saver's child controls, which are X windows of their own
+// too. Qt paints only those controls; the server keeps them apart from the display, clips the
+// display's drawing under them and fills black what they leave when they go. Nothing has to
+// reconcile Qt's painting of a window with ours.
+//
 // Only on X11 with the common 24-bit true-colour visual (or its 32-bit form); elsewhere the
 // window paints through Qt as every other window does.
 #pragma once
 
 #include <QPoint>
 #include <QRect>
-#include <QRegion>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -23,22 +28,12 @@ namespace kugidama {
 
 class X11DisplayPresenter : public DisplayPresenter {
   public:
-    // How the layout stands in the window at the moment of a drawing.
-    struct Placement {
-        // False while the window is not yet black on the screen: the display would stand on
-        // whatever the screen showed there, so nothing is drawn (the window puts the display back
-        // once it is black).
-        bool onBlack = false;
-        // Where the layout's top-left corner stands in the window.
-        QPoint offset;
-        // The child controls that stand over the window: nothing is drawn there.
-        QRegion covered;
-    };
-
-    // A presenter for `window`'s native window, or nullptr when the window is not on X11 or its
-    // visual takes other pixels than ours. `placement` is asked at each drawing of the display.
+    // A presenter with a window of its own inside `window`'s native window, or nullptr when the
+    // window is not on X11 or its visual takes other pixels than ours. `exposed` is called when
+    // part of the presenter's window has come into view and the X server has filled it black:
+    // the display is to be drawn anew.
     static std::unique_ptr<X11DisplayPresenter> Create(QWidget& window,
-                                                       std::function<Placement()> placement);
+                                                       std::function<void()> exposed);
     ~X11DisplayPresenter() override;
 
     // The display's updates, in the layout's coordinates (see DisplayPresenter): the pieces of
@@ -52,25 +47,26 @@ class X11DisplayPresenter : public DisplayPresenter {
     // Hands the reel strip to the X server, which keeps it for the presenter's life. False when
     // the server could not take it (out of memory); the presenter cannot draw reels then.
     bool UploadReelStrip(const ReelStrip& strip);
-    // Draws `part` of the display (in the display's coordinates) in the window, the display's
-    // top-left corner at `target`: the picture of `scene`, or black where there is no scene; and
-    // black on `blacks` (in the window). Nothing is drawn where `covered` lies (the child controls
-    // that stand over the window).
-    void Show(QPoint target, const QRect& part, const QRegion& covered, const ReelScene* scene,
-              const std::vector<QRect>& blacks = {});
-    // Presents into `window`'s native window from now on when Qt has made it anew (new window
-    // flags or a new parent do that); the strip stays in the server.
-    void FollowWindow(QWidget& window);
-    // Fills `area` of the window black, except where `covered` lies.
-    void FillBlack(const QRect& area, const QRegion& covered);
+    // The presenter's window covers the whole of the saver's window, whose size is `window`;
+    // the layout's top-left corner stands at `layoutOffset` in it.
+    void Place(QSize window, QPoint layoutOffset);
+    // Shows the presenter's window, black with the display on it, or takes it away, leaving
+    // the saver's window as Qt paints it.
+    void SetShown(bool shown);
 
   private:
     struct Connection;
-    X11DisplayPresenter(std::unique_ptr<Connection> connection,
-                        std::function<Placement()> placement);
+    class ExposureWatch;
+    explicit X11DisplayPresenter(std::unique_ptr<Connection> connection);
+
+    // Draws `part` of the display (in the display's coordinates) with the display's top-left
+    // corner at `target` in the presenter's window: the picture of `scene`, or black where there
+    // is no scene; and black on `blacks`.
+    void Show(QPoint target, const QRect& part, const ReelScene* scene,
+              const std::vector<QRect>& blacks);
 
     std::unique_ptr<Connection> x_;
-    std::function<Placement()> placement_;
+    std::unique_ptr<ExposureWatch> exposureWatch_;
 };
 
 }  // namespace kugidama

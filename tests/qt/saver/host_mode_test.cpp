@@ -170,6 +170,14 @@ class XServer {
         std::free(sync);
     }
 
+    void ResizeWindow(xcb_window_t window, QSize size) {
+        const std::uint32_t values[] = {static_cast<std::uint32_t>(size.width()),
+                                        static_cast<std::uint32_t>(size.height())};
+        xcb_configure_window(connection_, window,
+                             XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+        Sync();
+    }
+
     void DestroyWindow(xcb_window_t window) {
         xcb_destroy_window(connection_, window);
         xcb_flush(connection_);
@@ -542,6 +550,56 @@ TEST_F(HostModeOnXServer, PreviewSizedWindowsShowTheWholeDisplay) {
         ASSERT_TRUE(saver.WaitForEnd());
         x.DestroyWindow(parent);
     }
+}
+
+// A host that changes its window's size: the layout made for the first size is fitted in each
+// new one, scaled down where it no longer fits and drawn by the X server again where it does, with
+// black all around and no trace of the size before.
+TEST_F(HostModeOnXServer, AWindowThatChangesSizeShowsTheDisplayFittedInEach) {
+    XServer x({"-screen", "0", "1024x768x24"});
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    const xcb_window_t parent = x.MakeWindow(725, 407);
+    SaverProgram saver(x.Display(), "dispinf=0\r\n");
+    saver.SetWindowVariable(Hex(parent));
+    ASSERT_TRUE(saver.Start({"-root"}));
+    const struct {
+        QSize window;
+        QSize smallest;  // of the drawn area: the reels and their frame, a little less at most
+        QSize largest;   // the display at its scale
+    } steps[] = {
+        {{725, 407}, {400, 140}, {480, 184}},
+        {{240, 150}, {130, 45}, {165, 63}},  // 725 x 407 scaled by a third
+        {{725, 407}, {400, 140}, {480, 184}},
+        {{900, 500}, {400, 140}, {480, 184}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(
+            QString("%1x%2").arg(step.window.width()).arg(step.window.height()).toStdString());
+        x.ResizeWindow(parent, step.window);
+        std::optional<Picture> shown;
+        const auto fitted = [&] {
+            if (!shown || shown->width != step.window.width() ||
+                std::count(shown->pixels.begin(), shown->pixels.end(), kParentGrey) != 0) {
+                return false;
+            }
+            const QRect drawn = shown->DrawnBounds();
+            return drawn.width() >= step.smallest.width() &&
+                   drawn.height() >= step.smallest.height() &&
+                   drawn.width() <= step.largest.width() && drawn.height() <= step.largest.height();
+        };
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                shown = x.Grab(parent);
+                return !saver.Running() || fitted();
+            },
+            20000))
+            << "drawn " << (shown ? shown->DrawnBounds().width() : 0) << "x"
+            << (shown ? shown->DrawnBounds().height() : 0);
+        ASSERT_TRUE(saver.Running()) << saver.ErrorOutput().constData();
+    }
+    saver.Signal(SIGTERM);
+    EXPECT_TRUE(saver.WaitForEnd());
+    x.DestroyWindow(parent);
 }
 
 // With sound on and a sound file that cannot be read, the start-up reports an error. Full screen

@@ -143,9 +143,11 @@ matching_tick() {
 }
 
 prepare_pictures() {
-    for picture in reel_strip_theme1 reel_strip_theme2 reel_strip_theme3 digit_strip_red \
-        digit_strip_green digit_strip_yellow; do
-        convert "$source_dir/art/rendered/$picture.png" -depth 8 "rgb:$work/pictures/$picture.rgb"
+    # Every theme's strip and every colour's digits, however many the themes' table holds.
+    local picture
+    for picture in "$source_dir"/art/rendered/reel_strip_theme*.png \
+        "$source_dir"/art/rendered/digit_strip_*.png; do
+        convert "$picture" -depth 8 "rgb:$work/pictures/$(basename "$picture" .png).rgb"
     done
 }
 
