@@ -7,6 +7,8 @@
 # usage: bench/saver-cpu.sh [SECONDS [ROUNDS [WIDTHxHEIGHT...]]]
 #        defaults: 20 seconds, 1 round, 1920x1080 and 3840x2160
 # e.g.:  bench/saver-cpu.sh 60 3 1920x1080
+# Each program is run and timed by build/run_for_seconds (bench/saver/run_for_seconds.cpp), which
+# tells its CPU to the microsecond; the X server's CPU is the scheduler's count of its threads.
 # Environment: KUGIDAMA_PROGRAM (default build/kugidama), KUGIDAMA_COMPARE (default
 # /usr/libexec/xscreensaver/slidescreen -root; empty to measure the saver alone), KUGIDAMA_FLOOR
 # (default build/x11_tick_floor, the least a 50 Hz saver with this picture costs: no toolkit, the
@@ -35,8 +37,8 @@ floor=${KUGIDAMA_FLOOR-build/x11_tick_floor}
 case $secs$rounds in *[!0-9]*) sed -n '7,14p' "$0"; exit 2 ;; esac
 
 # What the measurement needs beside the program: a virtual X server, a tool to draw its desktop,
-# GNU time, the comparison.
-needed=(xvfb x11-xserver-utils time xscreensaver-data)
+# the comparison.
+needed=(xvfb x11-xserver-utils xscreensaver-data)
 missing=()
 for package in "${needed[@]}"; do
     status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
@@ -49,7 +51,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
         "${missing[@]}" >/dev/null
 fi
-if [ ! -x "$program" ]; then
+if [ ! -x "$program" ] || [ ! -x build/run_for_seconds ]; then
     scripts/install-packages.sh
     scripts/build.sh build
 fi
@@ -58,6 +60,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # Runs one command on a fresh Xvfb; prints "program_cpu xserver_cpu peak_rss_mb".
+run_for=build/run_for_seconds
 measure() {
     local geom=$1
     shift
@@ -80,18 +83,22 @@ measure() {
     # real X server, whose screen has long been drawn, never pays.
     DISPLAY=:$n xsetroot -solid '#203040'
     local x0 x1
-    x0=$(awk '{print $14 + $15}' "/proc/$xpid/stat")
+    x0=$(server_cpu_ns "$xpid")
     date +%s%6N >"$work/started"
-    DISPLAY=:$n /usr/bin/time -f "%U %S %M" -o "$work/time" \
-        timeout -s TERM "$secs" "$@" >/dev/null 2>&1 || true
-    x1=$(awk '{print $14 + $15}' "/proc/$xpid/stat")
+    DISPLAY=:$n "$run_for" "$secs" "$work/time" "$@" >/dev/null 2>&1 || true
+    x1=$(server_cpu_ns "$xpid")
     kill "$xpid"
     wait "$xpid" 2>/dev/null || true
     local u s m
-    read -r u s m < <(tail -n 1 "$work/time")
-    awk -v u="$u" -v s="$s" -v m="$m" -v x0="$x0" -v x1="$x1" -v hz="$(getconf CLK_TCK)" \
-        -v t="$secs" 'BEGIN { printf "%.2f %.2f %.1f\n", 100 * (u + s) / t,
-                                     100 * (x1 - x0) / hz / t, m / 1024 }'
+    read -r u s m <"$work/time"
+    awk -v u="$u" -v s="$s" -v m="$m" -v x0="$x0" -v x1="$x1" -v t="$secs" \
+        'BEGIN { printf "%.3f %.3f %.1f\n", 100 * (u + s) / t, 100 * (x1 - x0) / 1e9 / t, m / 1024 }'
+}
+
+# The CPU time the X server's threads have had, in nanoseconds (the scheduler's own count; the
+# process's figures in /proc/PID/stat count in 10 ms steps).
+server_cpu_ns() {
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { printf "%d", ns }'
 }
 
 # From the saver's record of its pictures: start to first picture (ms), the tick spacing's median
@@ -125,20 +132,20 @@ for round in $(seq "$rounds"); do
             measure "$geom" "$program" /s)
         read -r start p50 p99 late < <(frames "$data/frames.log")
         echo "$geom kugidama $c $x $m" >>"$results"
-        printf '%-10s %-12s %5s %8s %6s %7.2f %8s %9s %8s %8s %9s\n' "$geom" kugidama "$round" \
+        printf '%-10s %-12s %5s %8s %6s %7.3f %8s %9s %8s %8s %9s\n' "$geom" kugidama "$round" \
             "$c" "$x" "$(awk -v c="$c" -v x="$x" 'BEGIN { print c + x }')" "$m" "$start" "$p50" "$p99" "$late"
         if [ -n "$compare" ]; then
             # shellcheck disable=SC2086 # the comparison is a command with its arguments
             read -r c x m < <(measure "$geom" $compare)
             name=$(basename "${compare%% *}")
             echo "$geom $name $c $x $m" >>"$results"
-            printf '%-10s %-12s %5s %8s %6s %7.2f %8s\n' "$geom" "$name" "$round" "$c" "$x" \
+            printf '%-10s %-12s %5s %8s %6s %7.3f %8s\n' "$geom" "$name" "$round" "$c" "$x" \
                 "$(awk -v c="$c" -v x="$x" 'BEGIN { print c + x }')" "$m"
         fi
         if [ -n "$floor" ]; then
             read -r c x m < <(measure "$geom" "$floor")
             echo "$geom floor $c $x $m" >>"$results"
-            printf '%-10s %-12s %5s %8s %6s %7.2f %8s\n' "$geom" floor "$round" "$c" "$x" \
+            printf '%-10s %-12s %5s %8s %6s %7.3f %8s\n' "$geom" floor "$round" "$c" "$x" \
                 "$(awk -v c="$c" -v x="$x" 'BEGIN { print c + x }')" "$m"
         fi
     done
@@ -153,9 +160,26 @@ if [ "$rounds" -gt 1 ]; then
         median() {
             awk -v g="$geom" -v p="$name" -v col="$1" '$1 == g && $2 == p {
                 print (col == 0 ? $3 + $4 : $col) }' "$results" | sort -n |
-                awk '{ v[NR] = $1 } END { printf "%.2f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+                awk '{ v[NR] = $1 } END { printf "%.3f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
         }
         printf '%-10s %-12s %8s %6s %7s %8s\n' "$geom" "$name" "$(median 3)" "$(median 4)" \
             "$(median 0)" "$(median 5)"
     done < <(awk '!seen[$1 " " $2]++ { print $1, $2 }' "$results")
+fi
+if [ -n "$floor" ]; then
+    # The saver's total (program and X server) against the floor's: each round's ratio, and the
+    # ratio of the medians.
+    echo
+    for geom in "${sizes[@]}"; do
+        awk -v g="$geom" '$1 == g && $2 == "kugidama" { k[++nk] = $3 + $4 }
+                          $1 == g && $2 == "floor" { f[++nf] = $3 + $4 }
+            function median(v, n,   i, j, t) {
+                for (i = 2; i <= n; i++) for (j = i; j > 1 && v[j - 1] > v[j]; j--) {
+                    t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
+                return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2 }
+            END { line = ""
+                  for (i = 1; i <= nk && i <= nf; i++) line = line sprintf(" %.2f", k[i] / f[i])
+                  printf "%-10s kugidama / floor, total: rounds%s; medians %.2f\n", g, line,
+                         median(k, nk) / median(f, nf) }' "$results"
+    done
 fi
