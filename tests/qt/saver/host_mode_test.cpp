@@ -509,16 +509,19 @@ TEST_F(HostModeOnXServer, AWindowThatIsNotThereIsReported) {
     }
 }
 
+// A host's window of a size, and how large the display drawn in it is to be.
+struct DisplayInWindow {
+    QSize window;
+    QSize smallest;  // of the drawn area: the reels and their frame, a little less at most
+    QSize largest;   // the display at its scale
+};
+
 // xscreensaver's settings preview is 725 x 407, mate's 480 x 300; a thumbnail may be smaller than
 // the display, which then shows scaled down.
 TEST_F(HostModeOnXServer, PreviewSizedWindowsShowTheWholeDisplay) {
     XServer x({"-screen", "0", "1024x768x24"});
     ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
-    const struct {
-        QSize window;
-        QSize smallest;  // of the drawn area: the reels and their frame, a little less at most
-        QSize largest;   // the display at its scale
-    } cases[] = {
+    const DisplayInWindow cases[] = {
         {{725, 407}, {400, 140}, {480, 184}},
         {{480, 300}, {400, 140}, {480, 184}},
         {{240, 150}, {200, 70}, {240, 92}},
@@ -562,11 +565,7 @@ TEST_F(HostModeOnXServer, AWindowThatChangesSizeShowsTheDisplayFittedInEach) {
     SaverProgram saver(x.Display(), "dispinf=0\r\n");
     saver.SetWindowVariable(Hex(parent));
     ASSERT_TRUE(saver.Start({"-root"}));
-    const struct {
-        QSize window;
-        QSize smallest;  // of the drawn area: the reels and their frame, a little less at most
-        QSize largest;   // the display at its scale
-    } steps[] = {
+    const DisplayInWindow steps[] = {
         {{725, 407}, {400, 140}, {480, 184}},
         {{240, 150}, {130, 45}, {165, 63}},  // 725 x 407 scaled by a third
         {{725, 407}, {400, 140}, {480, 184}},
